@@ -1,0 +1,17 @@
+// The audio half of the driver interface: plays the beep.
+#pragma once
+
+namespace vpm {
+
+class AudioDriver {
+public:
+    virtual ~AudioDriver() = default;
+    // Sounds frequency Hz for milliseconds ms and returns after that time,
+    // whether or not a device could play it. Callable from any thread.
+    virtual void beep(unsigned frequency, unsigned milliseconds) = 0;
+};
+
+// The driver DosBeep uses: the SDL one unless the null drivers were chosen.
+AudioDriver& Audio();
+
+}  // namespace vpm

@@ -1,0 +1,75 @@
+// A surface is a block of 0x00RRGGBB pels in memory, rows from the top,
+// guarded by its own lock: a bitmap, or the backing store of a host window.
+// Both threads of the program may draw into the same surface, so every
+// access to its pels happens with the lock held.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace vpm {
+
+// A rectangle of pels in surface coordinates: x to the right, y downward,
+// half-open ([x0, x1) x [y0, y1)).
+struct PelRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+};
+
+PelRect Intersect(const PelRect& a, const PelRect& b);
+PelRect Union(const PelRect& a, const PelRect& b);  // empty rects are ignored
+
+class Surface {
+public:
+    Surface(int width, int height, uint32_t fill);
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    std::mutex& mutex() { return mutex_; }
+
+    // The accessors below expect the caller to hold mutex().
+    int width() const { return width_; }
+    int height() const { return height_; }
+    uint32_t* row(int y) { return pels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+    const uint32_t* row(int y) const {
+        return pels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    }
+    PelRect bounds() const { return PelRect{0, 0, width_, height_}; }
+
+    // New size; pels that still fit keep their value, new ones get fill.
+    void resize(int width, int height, uint32_t fill);
+
+    // Records that pels changed so the main thread can present them, and
+    // tells the listener (which must not take this surface's lock).
+    void markDirty(const PelRect& r);
+    // Hands out the changed area since the last call and forgets it.
+    bool takeDirty(PelRect* out);
+
+    // Called, with the lock held, whenever markDirty adds something.
+    void setListener(std::function<void()> listener);
+
+private:
+    std::mutex mutex_;
+    int width_;
+    int height_;
+    std::vector<uint32_t> pels_;
+    PelRect dirty_;
+    std::function<void()> listener_;
+};
+
+// Fills r (clipped to the surface) with rgb; caller holds the lock.
+void FillRect(Surface& s, const PelRect& r, uint32_t rgb);
+
+// 0x00RRGGBB of an index of the default colour table (CLR_*); unknown
+// indexes give the neutral colour.
+uint32_t DefaultColorRgb(long index);
+
+}  // namespace vpm

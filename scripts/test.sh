@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs the whole test suite twice:
+# with AddressSanitizer + UndefinedBehaviorSanitizer, and with
+# ThreadSanitizer. Then the parser's fuzzer for a bounded time, and the
+# end-to-end tests of the real program on a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+jobs=$(nproc)
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+suite() {
+  local dir=$1 sanitize=$2
+  echo "== build ($sanitize) in $dir"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTANE_SANITIZE="$sanitize" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  echo "== tests ($sanitize)"
+  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --label-exclude e2e
+}
+
+suite build-asan address,undefined
+suite build-tsan thread
+
+echo "== fuzzing the parameter parser"
+scripts/fuzz.sh
+
+echo "== end-to-end on Xvfb"
+scripts/e2e.sh build-asan
