@@ -1,0 +1,70 @@
+#include "platform/drivers/audio/null_audio.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace vpm {
+namespace {
+
+struct BeepLog {
+    std::mutex mutex;
+    std::condition_variable recorded;
+    std::vector<BeepRecord> beeps;
+};
+
+BeepLog& Log() {
+    static BeepLog* log = new BeepLog;  // outlives threads still beeping at exit
+    return *log;
+}
+
+std::atomic<bool> g_wait{true};
+
+}  // namespace
+
+void NullAudioDriver::beep(unsigned frequency, unsigned milliseconds) {
+    {
+        BeepLog& log = Log();
+        std::lock_guard<std::mutex> lock(log.mutex);
+        log.beeps.push_back(BeepRecord{frequency, milliseconds});
+        log.recorded.notify_all();
+    }
+    // The caller expects the call to take the tone's length.
+    if (g_wait.load(std::memory_order_relaxed) && milliseconds > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+NullAudioDriver& NullAudio() {
+    static NullAudioDriver* driver = new NullAudioDriver;
+    return *driver;
+}
+
+std::vector<BeepRecord> NullAudioBeeps() {
+    BeepLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    return log.beeps;
+}
+
+void NullAudioReset() {
+    BeepLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    log.beeps.clear();
+}
+
+void NullAudioSetWait(bool wait) { g_wait.store(wait, std::memory_order_relaxed); }
+
+bool NullAudioWaitForBeeps(size_t count, long timeoutMs) {
+    BeepLog& log = Log();
+    std::unique_lock<std::mutex> lock(log.mutex);
+    auto enough = [&] { return log.beeps.size() >= count; };
+    if (timeoutMs < 0) {
+        log.recorded.wait(lock, enough);
+        return true;
+    }
+    return log.recorded.wait_for(lock, std::chrono::milliseconds(timeoutMs), enough);
+}
+
+}  // namespace vpm

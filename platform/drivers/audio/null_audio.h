@@ -1,0 +1,33 @@
+// The null audio driver: records every beep instead of playing it, so tests
+// can see what the program sounded. It still takes the beep's time, as a
+// real one does, unless a benchmark turns that off.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/drivers/audio/audio.h"
+
+namespace vpm {
+
+struct BeepRecord {
+    unsigned frequency;
+    unsigned milliseconds;
+};
+
+class NullAudioDriver final : public AudioDriver {
+public:
+    void beep(unsigned frequency, unsigned milliseconds) override;
+};
+
+NullAudioDriver& NullAudio();
+
+// Inspection and control for the test API. All thread-safe.
+std::vector<BeepRecord> NullAudioBeeps();
+void NullAudioReset();
+void NullAudioSetWait(bool wait);
+// Waits until at least count beeps have been recorded or timeoutMs passed;
+// true when they have.
+bool NullAudioWaitForBeeps(size_t count, long timeoutMs);
+
+}  // namespace vpm

@@ -1,0 +1,118 @@
+// The display half of the driver interface. A display driver only creates
+// host windows, presents their pels, delivers input, keeps a clipboard and
+// sleeps until something happens; everything else (messages, focus, menus)
+// lives in the window manager above it, so every driver runs the same code.
+//
+// Every call except wake() is made on the platform's main thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/graphics/surface.h"
+
+namespace vpm::display {
+
+// Host window ids are small positive numbers; 0 is "none".
+typedef int HostId;
+
+struct HostSpec {
+    bool decorated = false;    // the desktop's own title bar, border and buttons
+    bool shellPosition = false;  // let the driver choose place and size
+    bool taskList = false;     // listed in the task bar / switcher
+    std::string titleUtf8;
+    // Place of the usable (undecorated) area on the screen, y downward.
+    // Ignored with shellPosition.
+    int x = 0, y = 0, width = 0, height = 0;
+    HostId transientFor = 0;   // stays above this host window
+};
+
+// Host-side changes and input. Coordinates are pels of the host window's
+// own area, y downward from its top-left corner.
+enum class EventType {
+    None,
+    MouseMove,
+    MouseButton,  // button 1 (left), 2 (right), 3 (middle)
+    Key,          // a key went down (or repeats) or up
+    Text,         // one typed character
+    Close,        // the host's close button
+    Resized,      // new size of the usable area
+    Moved,        // new screen position of the usable area
+    Minimized,
+    Restored,
+    Exposed,      // the host lost its pels on screen: present all again
+    FocusGained,
+    FocusLost,
+    Wake,         // wake() was called; nothing else to do
+};
+
+struct Event {
+    EventType type = EventType::None;
+    HostId host = 0;
+    int x = 0, y = 0;           // mouse position; Moved: screen position
+    int width = 0, height = 0;  // Resized
+    int button = 0;
+    bool down = false;          // MouseButton, Key
+    bool repeat = false;        // Key: auto-repeat of a held key
+    unsigned short vk = 0;      // Key: VK_* code, 0 for a character key
+    unsigned short kc = 0;      // Key: KC_SHIFT / KC_CTRL / KC_ALT held
+    unsigned short ch = 0;      // Key: the key's character (ASCII) when vk is 0
+    char32_t text = 0;          // Text: the Unicode character typed
+};
+
+// Size of the desktop's decorations around a decorated host window.
+struct Insets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class DisplayDriver {
+public:
+    virtual ~DisplayDriver() = default;
+
+    // Connects to the display. False with a one-line reason when none can
+    // be opened.
+    virtual bool open(std::string* error) = 0;
+    virtual void close() = 0;
+
+    virtual void screenSize(int* width, int* height) = 0;
+    // The part of the screen windows may use (without task bars, docks),
+    // y downward.
+    virtual PelRect usableArea() = 0;
+    // The decorations of a decorated host, where the driver knows them.
+    virtual Insets decorations() = 0;
+
+    // Creates a hidden host window. The usable area's place and size after
+    // creation come from hostRect().
+    virtual HostId createHost(const HostSpec& spec) = 0;
+    virtual void destroyHost(HostId host) = 0;
+    virtual void showHost(HostId host, bool show) = 0;
+    virtual void setHostTitle(HostId host, const std::string& utf8) = 0;
+    virtual void setHostRect(HostId host, int x, int y, int width, int height) = 0;
+    // The usable area's place (screen, y downward) and size.
+    virtual bool hostRect(HostId host, PelRect* rect) = 0;
+    virtual void minimizeHost(HostId host) = 0;
+    virtual void restoreHost(HostId host) = 0;
+    virtual void raiseHost(HostId host) = 0;
+
+    // Copies the area `dirty` of pels (width x height, rows from the top,
+    // 0x00RRGGBB) to the host window on screen.
+    virtual void present(HostId host, const uint32_t* pels, int width, int height, const PelRect& dirty) = 0;
+
+    // Takes the next event without waiting; false when there is none.
+    virtual bool poll(Event* event) = 0;
+    // Sleeps until an event is pending or wake() was called since the last
+    // wait. No polling: the thread really sleeps.
+    virtual void wait() = 0;
+    // Ends a wait() or makes the next one return at once. Any thread.
+    virtual void wake() = 0;
+
+    virtual void setClipboardText(const std::string& utf8) = 0;
+    virtual std::string clipboardText() = 0;
+};
+
+// The driver of this process: the null display when the null drivers were
+// selected, else the SDL one. Created on first use.
+DisplayDriver& Display();
+
+}  // namespace vpm::display

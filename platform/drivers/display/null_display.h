@@ -1,0 +1,102 @@
+// The null display: an in-memory screen with the host windows at their
+// places, input injected by tests, and a wait that blocks on a condition
+// variable. The test API drives it and reads its screen.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/drivers/display/display.h"
+
+namespace vpm::display {
+
+class NullDisplay : public DisplayDriver {
+public:
+    static constexpr uint32_t kDesktopRgb = 0x004080A0;
+
+    NullDisplay();
+
+    // Screen size used by the next open(); a test sets it before start.
+    static void SetNextScreenSize(int width, int height);
+
+    bool open(std::string* error) override;
+    void close() override;
+    void screenSize(int* width, int* height) override;
+    PelRect usableArea() override;
+    Insets decorations() override { return Insets{}; }
+    HostId createHost(const HostSpec& spec) override;
+    void destroyHost(HostId host) override;
+    void showHost(HostId host, bool show) override;
+    void setHostTitle(HostId host, const std::string& utf8) override;
+    void setHostRect(HostId host, int x, int y, int width, int height) override;
+    bool hostRect(HostId host, PelRect* rect) override;
+    void minimizeHost(HostId host) override;
+    void restoreHost(HostId host) override;
+    void raiseHost(HostId host) override;
+    void present(HostId host, const uint32_t* pels, int width, int height, const PelRect& dirty) override;
+    bool poll(Event* event) override;
+    void wait() override;
+    void wake() override;
+    void setClipboardText(const std::string& utf8) override;
+    std::string clipboardText() override;
+
+    // ---- for the test API; any thread --------------------------------------
+    void inject(const Event& event);
+    // Host under a screen point (topmost visible, not minimised), with the
+    // point in its own coordinates; 0 when the desktop is hit.
+    HostId hostAt(int x, int y, int* localX, int* localY);
+    HostId activeHost();
+    // Blocks until the main thread sleeps in wait() with nothing pending.
+    void waitIdle();
+    // Like waitIdle, but gives up after timeoutMs; false then.
+    bool waitIdleFor(int timeoutMs);
+    bool isIdle();
+    // The composed screen: every visible host over the desktop colour.
+    std::vector<uint32_t> composeScreen(int* width, int* height);
+    bool hostVisible(HostId host);
+    bool hostMinimized(HostId host);
+    std::string hostTitle(HostId host);
+    int visibleHostCount();
+    // Counts presents (calls that copied something).
+    unsigned long presentCount();
+
+private:
+    struct Host {
+        HostSpec spec;
+        PelRect rect;  // usable area on the screen, y downward
+        bool visible = false;
+        bool minimized = false;
+        std::vector<uint32_t> pels;  // what was presented, rect's size
+        int pelWidth = 0, pelHeight = 0;
+    };
+    Host* find(HostId host);  // mutex_ held
+    // Puts host on top, with the hosts that stay above it (transient for
+    // it) above it again; mutex_ held.
+    void raiseLocked(HostId host);
+    bool idleLocked() const { return waiting_ && !wakePending_ && events_.empty(); }
+
+    std::mutex mutex_;
+    std::condition_variable wakeCv_;  // the main thread's wait
+    std::condition_variable idleCv_;  // test threads waiting for idle
+    std::deque<Event> events_;
+    bool wakePending_ = false;
+    bool waiting_ = false;
+    int width_ = 1024, height_ = 768;
+    std::map<HostId, Host> hosts_;
+    std::vector<HostId> zOrder_;  // bottom first
+    HostId nextHost_ = 1;
+    HostId active_ = 0;
+    std::string clipboard_;
+    unsigned long presents_ = 0;
+};
+
+// The null display of this process (valid once Display() chose it).
+NullDisplay* TheNullDisplay();
+
+// Place and size a shell gives a new main window inside the usable area.
+PelRect DefaultShellRect(const PelRect& usable);
+
+}  // namespace vpm::display

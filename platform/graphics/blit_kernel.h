@@ -1,0 +1,34 @@
+// The pel copy of a bit-block transfer once the geometry is known: every
+// target column has its source column and every target row its source row.
+// Rows that repeat a source row are copied from the target row before them,
+// and a run of consecutive source columns is one memcpy, so stretching and
+// compressing cost little more than a plain copy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vpm {
+
+struct PelPlane {
+    uint32_t* base;  // pel (column, row) is base[row * stride + column]
+    size_t stride;
+};
+struct ConstPelPlane {
+    const uint32_t* base;
+    size_t stride;
+};
+
+// Target columns dstCol0 .. dstCol0 + srcCols.size() - 1 take the source
+// columns srcCols; target rows dstRow0 .. dstRow0 + srcRows.size() - 1 take
+// the source rows srcRows. Source and target must not overlap.
+void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols, int dstRow0,
+                 const std::vector<int>& srcRows);
+
+// The source column (or row) of each target pel t in [tLo, tHi] of an axis
+// that maps tw target pels onto sw source pels starting at s0:
+// s0 + floor(t·sw / tw).
+std::vector<int> NearestIndexTable(int64_t tLo, int64_t tHi, int64_t tw, int64_t sw, int64_t s0);
+
+}  // namespace vpm

@@ -1,0 +1,175 @@
+// Bit-block transfer between presentation spaces. Target points are device
+// pels of the target, source points bitmap pels of the source; neither goes
+// through a view matrix. Upper-right corners are exclusive. With four points
+// the source rectangle is stretched or compressed onto the target one by
+// nearest sampling (rows and columns repeated or dropped, never combined);
+// with three the source has the target's size.
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "platform/graphics/blit_kernel.h"
+#include "platform/graphics/device_area.h"
+#include "platform/graphics/gpi_objects.h"
+
+using namespace vpm;
+
+namespace {
+
+using Wide = __int128;
+
+Wide FloorDiv(Wide n, Wide d) {  // d > 0
+    Wide q = n / d;
+    if ((n % d != 0) && (n < 0)) --q;
+    return q;
+}
+Wide CeilDiv(Wide n, Wide d) { return -FloorDiv(-n, d); }
+
+// One axis of the transfer: target pels t0 + t for t in [0, tw) take source
+// pel s0 + floor(t·sw / tw). The steps t whose target lies in [tMin, tMax]
+// and whose source lies in [sMin, sMax] form [lo, hi] (empty if lo > hi).
+struct AxisSpan {
+    int64_t lo;
+    int64_t hi;
+};
+AxisSpan ClipAxis(int64_t t0, int64_t tw, int64_t tMin, int64_t tMax, int64_t s0, int64_t sw, int64_t sMin,
+                  int64_t sMax) {
+    Wide lo = std::max<Wide>(0, Wide{tMin} - t0);
+    Wide hi = std::min<Wide>(Wide{tw} - 1, Wide{tMax} - t0);
+    // floor(t·sw/tw) >= a  <=>  t >= ceil(a·tw / sw)
+    const Wide a = Wide{sMin} - s0;
+    lo = std::max(lo, CeilDiv(a * tw, sw));
+    // floor(t·sw/tw) <= b  <=>  t·sw < (b + 1)·tw
+    const Wide b = Wide{sMax} - s0;
+    hi = std::min(hi, CeilDiv((b + 1) * tw, sw) - 1);
+    if (lo > hi) return AxisSpan{0, -1};
+    return AxisSpan{static_cast<int64_t>(lo), static_cast<int64_t>(hi)};
+}
+
+enum class Rop { Copy, Zero, One };
+
+bool DecodeRop(LONG lRop, Rop* out) {
+    switch (lRop) {
+        case ROP_SRCCOPY: *out = Rop::Copy; return true;
+        case ROP_ZERO: *out = Rop::Zero; return true;
+        case ROP_ONE: *out = Rop::One; return true;
+        default: return false;
+    }
+}
+
+// Fills the target rectangle (device pels, upper right exclusive).
+void FillDeviceRect(Surface& s, const DeviceArea& device, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                    uint32_t rgb) {
+    const int64_t cx0 = std::max(x0, device.xMin()), cx1 = std::min(x1 - 1, device.xMax());
+    const int64_t cy0 = std::max(y0, device.yMin()), cy1 = std::min(y1 - 1, device.yMax());
+    if (cx0 > cx1 || cy0 > cy1) return;
+    const PelRect r{device.column(cx0), device.row(cy1), device.column(cx1) + 1, device.row(cy0) + 1};
+    FillRect(s, r, rgb);
+    s.markDirty(r);
+}
+
+// The copy proper; both surfaces are locked by the caller.
+void CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const DeviceArea& source, const POINTL* p,
+              int64_t tw, int64_t th, int64_t sw, int64_t sh) {
+    const AxisSpan xs = ClipAxis(p[0].x, tw, target.xMin(), target.xMax(), p[2].x, sw, source.xMin(),
+                                 source.xMax());
+    const AxisSpan ys = ClipAxis(p[0].y, th, target.yMin(), target.yMax(), p[2].y, sh, source.yMin(),
+                                 source.yMax());
+    if (xs.lo > xs.hi || ys.lo > ys.hi) return;
+
+    // Surface columns of the source for each target column, left to right.
+    std::vector<int> cols = NearestIndexTable(xs.lo, xs.hi, tw, sw, int64_t{source.area.x0} + p[2].x);
+    // Target rows run downward in the surface while t runs upward: walk t
+    // from the top (ys.hi) down, so target rows are consecutive.
+    std::vector<int> rowsUp = NearestIndexTable(ys.lo, ys.hi, th, sh, p[2].y);
+    std::vector<int> rows(rowsUp.size());
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = source.row(rowsUp[rowsUp.size() - 1 - i]);
+    const int dstCol0 = target.column(p[0].x + xs.lo);
+    const int dstRow0 = target.row(p[0].y + ys.hi);
+
+    ConstPelPlane in{src.row(0), static_cast<size_t>(src.width())};
+    std::vector<uint32_t> copy;
+    if (&src == &dst) {
+        // Source and target may overlap: take the source rows first.
+        const auto [minCol, maxCol] = std::minmax_element(cols.begin(), cols.end());
+        const auto [minRow, maxRow] = std::minmax_element(rows.begin(), rows.end());
+        const int w = *maxCol - *minCol + 1, h = *maxRow - *minRow + 1;
+        copy.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y)
+            std::copy_n(src.row(*minRow + y) + *minCol, w, copy.data() + static_cast<size_t>(y) * w);
+        const int col0 = *minCol, row0 = *minRow;
+        for (int& c : cols) c -= col0;
+        for (int& r : rows) r -= row0;
+        in = ConstPelPlane{copy.data(), static_cast<size_t>(w)};
+    }
+    StretchCopy(in, PelPlane{dst.row(0), static_cast<size_t>(dst.width())}, dstCol0, cols, dstRow0, rows);
+    dst.markDirty(PelRect{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
+                          dstRow0 + static_cast<int>(rows.size())});
+}
+
+LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG lRop) {
+    Rop rop;
+    if (aptl == nullptr || !DecodeRop(lRop, &rop)) return GPI_ERROR;
+    const bool needsSource = rop == Rop::Copy;
+    if (lCount < (needsSource ? 3 : 2) || lCount > 4) return GPI_ERROR;
+    std::shared_ptr<PresentationSpace> tps = PresentationSpaces().find(hpsTarget);
+    if (!tps) return GPI_ERROR;
+    DeviceContext::Target tt;
+    if (!PsTarget(*tps, &tt)) return GPI_ERROR;
+
+    // Sizes in 64 bits: a 32-bit difference may not fit 32 bits.
+    const int64_t tw = int64_t{aptl[1].x} - aptl[0].x, th = int64_t{aptl[1].y} - aptl[0].y;
+
+    if (!needsSource) {
+        {
+            std::lock_guard<std::mutex> lock(tt.surface->mutex());
+            const DeviceArea target(tt.area, *tt.surface);
+            if (!target.empty() && tw > 0 && th > 0)
+                FillDeviceRect(*tt.surface, target, aptl[0].x, aptl[0].y, aptl[1].x, aptl[1].y,
+                               rop == Rop::One ? 0xFFFFFF : 0x000000);
+        }
+        tps->blitCount.fetch_add(1, std::memory_order_relaxed);
+        return GPI_OK;
+    }
+
+    std::shared_ptr<PresentationSpace> sps = PresentationSpaces().find(hpsSource);
+    if (!sps) return GPI_ERROR;
+    DeviceContext::Target st;
+    if (!PsTarget(*sps, &st)) return GPI_ERROR;
+    int64_t sw = tw, sh = th;
+    if (lCount == 4) {
+        sw = int64_t{aptl[3].x} - aptl[2].x;
+        sh = int64_t{aptl[3].y} - aptl[2].y;
+    }
+
+    if (tw > 0 && th > 0 && sw > 0 && sh > 0) {
+        Surface& dst = *tt.surface;
+        Surface& src = *st.surface;
+        auto copy = [&] {
+            const DeviceArea target(tt.area, dst), source(st.area, src);
+            if (!target.empty() && !source.empty()) CopyPels(dst, target, src, source, aptl, tw, th, sw, sh);
+        };
+        if (&dst == &src) {
+            std::lock_guard<std::mutex> lock(dst.mutex());
+            copy();
+        } else {
+            std::scoped_lock lock(dst.mutex(), src.mutex());
+            copy();
+        }
+    }
+    tps->blitCount.fetch_add(1, std::memory_order_relaxed);
+    return GPI_OK;
+}
+
+}  // namespace
+
+// Raster operations: ROP_SRCCOPY, and ROP_ZERO / ROP_ONE (black / white,
+// no source needed); others are refused. The options do not matter: a
+// compressing copy always drops rows and columns.
+LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop, ULONG) {
+    try {
+        return BitBlt(hpsTarget, hpsSource, lCount, aptlPoints, lRop);
+    } catch (const std::bad_alloc&) {
+        return GPI_ERROR;
+    }
+}

@@ -1,0 +1,103 @@
+#include "platform/graphics/surface.h"
+
+#include <algorithm>
+
+namespace vpm {
+
+PelRect Intersect(const PelRect& a, const PelRect& b) {
+    PelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    if (r.empty()) return PelRect{};
+    return r;
+}
+
+PelRect Union(const PelRect& a, const PelRect& b) {
+    if (a.empty()) return b.empty() ? PelRect{} : b;
+    if (b.empty()) return a;
+    return PelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+namespace {
+// A negative size is taken as no pels at all.
+int NonNegative(int v) { return v < 0 ? 0 : v; }
+}  // namespace
+
+Surface::Surface(int width, int height, uint32_t fill)
+    : width_(NonNegative(width)),
+      height_(NonNegative(height)),
+      pels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+
+void Surface::resize(int width, int height, uint32_t fill) {
+    width = NonNegative(width);
+    height = NonNegative(height);
+    if (width == width_ && height == height_) return;
+    std::vector<uint32_t> pels(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+    const int keepW = std::min(width, width_);
+    const int keepH = std::min(height, height_);
+    for (int y = 0; y < keepH; ++y) {
+        std::copy_n(row(y), keepW, pels.data() + static_cast<size_t>(y) * static_cast<size_t>(width));
+    }
+    pels_.swap(pels);
+    width_ = width;
+    height_ = height;
+    dirty_ = Intersect(dirty_, bounds());
+}
+
+void Surface::markDirty(const PelRect& r) {
+    const PelRect clipped = Intersect(r, bounds());
+    if (clipped.empty()) return;
+    const PelRect grown = Union(dirty_, clipped);
+    const bool added = grown.x0 != dirty_.x0 || grown.y0 != dirty_.y0 || grown.x1 != dirty_.x1 ||
+                       grown.y1 != dirty_.y1;
+    dirty_ = grown;
+    // Already-pending areas were announced once; the presenter takes them
+    // all together.
+    if (added && listener_) listener_();
+}
+
+bool Surface::takeDirty(PelRect* out) {
+    if (dirty_.empty()) return false;
+    if (out != nullptr) *out = dirty_;
+    dirty_ = PelRect{};
+    return true;
+}
+
+void Surface::setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+void FillRect(Surface& s, const PelRect& r, uint32_t rgb) {
+    const PelRect c = Intersect(r, s.bounds());
+    if (c.empty()) return;
+    for (int y = c.y0; y < c.y1; ++y) std::fill_n(s.row(y) + c.x0, c.width(), rgb);
+}
+
+uint32_t DefaultColorRgb(long index) {
+    static constexpr uint32_t kTable[16] = {
+        0xFFFFFF,  // 0 background
+        0x0000FF,  // 1 blue
+        0xFF0000,  // 2 red
+        0xFF00FF,  // 3 pink
+        0x00FF00,  // 4 green
+        0x00FFFF,  // 5 cyan
+        0xFFFF00,  // 6 yellow
+        0x000000,  // 7 neutral
+        0x808080,  // 8 dark gray
+        0x000080,  // 9 dark blue
+        0x800000,  // 10 dark red
+        0x800080,  // 11 dark pink
+        0x008000,  // 12 dark green
+        0x008080,  // 13 dark cyan
+        0x808000,  // 14 brown
+        0xCCCCCC,  // 15 pale gray
+    };
+    switch (index) {
+        case -5: return 0x000000;  // false: all bits off
+        case -4: return 0xFFFFFF;  // true: all bits on
+        case -3: return kTable[7];  // default foreground is neutral
+        case -2: return 0xFFFFFF;  // white
+        case -1: return 0x000000;  // black
+        default: break;
+    }
+    if (index >= 0 && index < 16) return kTable[index];
+    return kTable[7];
+}
+
+}  // namespace vpm

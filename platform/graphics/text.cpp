@@ -1,0 +1,131 @@
+// The system font: loaded once, on first use, from the face fontconfig finds
+// (or the built-in boxes), then only read.
+#include "platform/graphics/text.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <mutex>
+
+#include "platform/graphics/text_draw.h"
+#include "platform/graphics/text_font.h"
+#include "platform/graphics/text_font_lookup.h"
+
+namespace vpm::text {
+
+namespace {
+
+std::unique_ptr<Font> LoadSystemFont() {
+    FontFile file;
+    std::string error = "fontconfig found no font";
+    if (FindSystemFontFile(&file)) {
+        if (auto font = LoadFaceFont(file.path, file.index, kSystemFontPixels, &error)) return font;
+    }
+    std::fprintf(stderr, "vortane: %s; text is drawn as boxes\n", error.c_str());
+    return BuiltInBoxFont();
+}
+
+uint8_t Channel(uint32_t rgb, int shift) { return static_cast<uint8_t>((rgb >> shift) & 0xFFu); }
+
+uint32_t Blend(uint32_t under, uint32_t over, int alpha) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int mixed = (Channel(over, shift) * alpha + Channel(under, shift) * (255 - alpha) + 127) / 255;
+        out |= static_cast<uint32_t>(mixed) << shift;
+    }
+    return out;
+}
+
+int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return std::min(std::max(v, lo), hi); }
+
+}  // namespace
+
+void MeasureInk(Font* font) {
+    font->minLeft = 0;
+    font->maxOverhang = 0;
+    font->inkAscent = font->metrics.ascent;
+    font->inkDescent = std::max(font->metrics.descent, font->underlineOffset + font->underlineThickness);
+    for (const Glyph& g : font->glyphs) {
+        if (g.width <= 0 || g.rows <= 0) continue;
+        font->minLeft = std::min(font->minLeft, g.left);
+        font->maxOverhang = std::max(font->maxOverhang, g.left + g.width - g.advance);
+        font->inkAscent = std::max(font->inkAscent, g.top);
+        font->inkDescent = std::max(font->inkDescent, g.rows - g.top);
+    }
+}
+
+const Font& ActiveFont() {
+    static std::once_flag once;
+    static std::unique_ptr<Font> font;
+    std::call_once(once, [] { font = LoadSystemFont(); });
+    return *font;
+}
+
+const FontMetrics& SystemFont() { return ActiveFont().metrics; }
+
+int CharAdvance(unsigned char byte) { return ActiveFont().glyphs[byte].advance; }
+
+int TextWidth(const char* cp850, int length) {
+    if (cp850 == nullptr || length <= 0) return 0;
+    const int64_t w =
+        RunWidth(ActiveFont(), reinterpret_cast<const unsigned char*>(cp850), static_cast<size_t>(length));
+    return static_cast<int>(std::min<int64_t>(w, INT_MAX));
+}
+
+void DrawText(Surface& surface, const PelRect& clip, int x, int baselineY, const char* cp850, int length,
+              uint32_t rgb) {
+    if (cp850 == nullptr || length <= 0) return;
+    DrawGlyphRun(ActiveFont(), surface, clip, x, baselineY, reinterpret_cast<const unsigned char*>(cp850),
+                 static_cast<size_t>(length), rgb, kFullStrength);
+}
+
+int64_t RunWidth(const Font& font, const unsigned char* bytes, size_t count) {
+    int64_t w = 0;
+    // Advances are below 256, so the sum cannot overflow before it is clamped.
+    for (size_t i = 0; i < count; ++i) {
+        w += font.glyphs[bytes[i]].advance;
+        if (w > INT_MAX) return INT_MAX;
+    }
+    return w;
+}
+
+void DrawGlyphRun(const Font& font, Surface& surface, const PelRect& clip, int64_t x, int64_t baselineY,
+                  const unsigned char* bytes, size_t count, uint32_t rgb, int strength) {
+    const PelRect c = Intersect(clip, surface.bounds());
+    if (c.empty() || bytes == nullptr || strength <= 0) return;
+    strength = std::min(strength, kFullStrength);
+    rgb &= 0xFFFFFFu;
+    int64_t pen = x;
+    for (size_t i = 0; i < count; ++i) {
+        // Nothing right of the clip can reach back into it.
+        if (pen + font.minLeft >= c.x1) break;
+        const Glyph& g = font.glyphs[bytes[i]];
+        const int64_t gx = pen + g.left;
+        const int64_t gy = baselineY - g.top;
+        pen += g.advance;
+        const int64_t x0 = Clamp64(gx, c.x0, c.x1), x1 = Clamp64(gx + g.width, c.x0, c.x1);
+        const int64_t y0 = Clamp64(gy, c.y0, c.y1), y1 = Clamp64(gy + g.rows, c.y0, c.y1);
+        for (int64_t y = y0; y < y1; ++y) {
+            uint32_t* row = surface.row(static_cast<int>(y));
+            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * static_cast<size_t>(g.width);
+            for (int64_t px = x0; px < x1; ++px) {
+                const int alpha = cov[px - gx] * strength / kFullStrength;
+                if (alpha == 0) continue;
+                row[px] = alpha >= 255 ? rgb : Blend(row[px], rgb, alpha);
+            }
+        }
+    }
+}
+
+void BlendRect(Surface& surface, const PelRect& r, uint32_t rgb, int strength) {
+    const PelRect c = Intersect(r, surface.bounds());
+    if (c.empty() || strength <= 0) return;
+    const int alpha = std::min(255, 255 * strength / kFullStrength);
+    rgb &= 0xFFFFFFu;
+    for (int y = c.y0; y < c.y1; ++y) {
+        uint32_t* row = surface.row(y);
+        for (int px = c.x0; px < c.x1; ++px) row[px] = alpha >= 255 ? rgb : Blend(row[px], rgb, alpha);
+    }
+}
+
+}  // namespace vpm::text

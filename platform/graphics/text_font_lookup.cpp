@@ -1,0 +1,52 @@
+#include "platform/graphics/text_font_lookup.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+
+namespace vpm::text {
+
+namespace {
+
+// Wide, clear sans-serif faces first; fontconfig's own sans-serif alias last.
+constexpr const char* kFamilies[] = {"DejaVu Sans", "Bitstream Vera Sans", "Verdana", "Liberation Sans",
+                                     "Noto Sans", "sans-serif"};
+
+struct ConfigDeleter {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+
+}  // namespace
+
+bool FindSystemFontFile(FontFile* out) {
+    // A private configuration rather than fontconfig's global one: the
+    // lookup happens once, and everything it allocated goes away afterwards.
+    std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+    if (!config) return false;
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    if (!pattern) return false;
+    for (const char* family : kFamilies) {
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    }
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    if (!FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern)) return false;
+    FcDefaultSubstitute(pattern.get());
+
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(config.get(), pattern.get(), &result));
+    if (!match || result != FcResultMatch) return false;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return false;
+    int index = 0;
+    if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    out->path = reinterpret_cast<const char*>(file);
+    out->index = index;
+    return true;
+}
+
+}  // namespace vpm::text

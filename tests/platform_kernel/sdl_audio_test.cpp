@@ -1,0 +1,55 @@
+// The SDL audio driver on SDL's dummy device and on one that cannot open:
+// either way a beep takes its time and comes back, and the device is opened
+// once whoever beeps first.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/drivers/audio/sdl_audio.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void ExpectBeepsTakeTheirTime() {
+    for (unsigned ms : {0u, 30u, 45u}) {
+        const auto start = Clock::now();
+        vpm::SdlAudio().beep(440, ms);
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(ms));
+    }
+}
+
+TEST(SdlAudio, BeepsOnTheDummyDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ExpectBeepsTakeTheirTime();
+    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    EXPECT_TRUE(report.deviceOpen);
+    EXPECT_EQ(report.openAttempts, 1u);
+    EXPECT_EQ(report.tonesQueued, 2u) << "a 0 ms beep plays nothing";
+    EXPECT_EQ(report.tonesSilent, 0u);
+}
+
+TEST(SdlAudio, BeepsWithoutAnyDevice) {
+    setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
+    ExpectBeepsTakeTheirTime();
+    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    EXPECT_FALSE(report.deviceOpen);
+    EXPECT_EQ(report.openAttempts, 1u) << "a device that failed is not tried again";
+    EXPECT_EQ(report.tonesQueued, 0u);
+    EXPECT_EQ(report.tonesSilent, 2u);
+}
+
+TEST(SdlAudio, FirstBeepsFromSeveralThreadsOpenTheDeviceOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 3; ++i) threads.emplace_back([] { vpm::SdlAudio().beep(880, 20); });
+    for (auto& t : threads) t.join();
+    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    EXPECT_EQ(report.openAttempts, 1u);
+    EXPECT_EQ(report.tonesQueued, 3u);
+}
+
+}  // namespace

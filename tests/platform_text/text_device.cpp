@@ -1,0 +1,61 @@
+#include "text_device.h"
+
+#include <mutex>
+
+namespace {
+
+class InsetContext : public vpm::DeviceContext {
+public:
+    InsetContext(std::shared_ptr<vpm::Surface> surface, vpm::PelRect area)
+        : surface_(std::move(surface)), area_(area) {}
+    bool target(Target* out) override {
+        out->surface = surface_;
+        out->area = area_;
+        return true;
+    }
+
+private:
+    std::shared_ptr<vpm::Surface> surface_;
+    vpm::PelRect area_;
+};
+
+}  // namespace
+
+void TextDevice::SetUp() {
+    surface_ = std::make_shared<vpm::Surface>(kSurfaceW, kSurfaceH, kWhite);
+    hdc_ = vpm::RegisterDeviceContext(std::make_shared<InsetContext>(surface_, kArea));
+    ASSERT_NE(hdc_, NULLHANDLE);
+    SIZEL size{0, 0};
+    hps_ = GpiCreatePS(0, hdc_, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    ASSERT_NE(hps_, NULLHANDLE);
+}
+
+void TextDevice::TearDown() {
+    if (hps_ != NULLHANDLE) GpiDestroyPS(hps_);
+    if (hdc_ != NULLHANDLE) vpm::UnregisterDeviceContext(hdc_);
+}
+
+uint32_t TextDevice::DevicePel(int x, int y) const {
+    std::lock_guard<std::mutex> lock(surface_->mutex());
+    return surface_->row(kArea.y1 - 1 - y)[kArea.x0 + x];
+}
+
+std::vector<uint32_t> TextDevice::SurfacePels() const {
+    std::lock_guard<std::mutex> lock(surface_->mutex());
+    std::vector<uint32_t> out;
+    for (int y = 0; y < surface_->height(); ++y) out.insert(out.end(), surface_->row(y), surface_->row(y) + surface_->width());
+    return out;
+}
+
+vpm::PelRect TextDevice::TakeDirty() const {
+    std::lock_guard<std::mutex> lock(surface_->mutex());
+    vpm::PelRect r;
+    if (!surface_->takeDirty(&r)) return vpm::PelRect{};
+    return r;
+}
+
+void TextDevice::Clear() const {
+    std::lock_guard<std::mutex> lock(surface_->mutex());
+    vpm::FillRect(*surface_, surface_->bounds(), kWhite);
+    surface_->takeDirty(nullptr);
+}
