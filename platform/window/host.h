@@ -1,0 +1,45 @@
+// The host side of a top-level window: its host window in the display
+// driver, the surface the window and its children draw into, and what is
+// composed over that surface when presenting (an open pulldown menu).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/drivers/display/display.h"
+#include "platform/graphics/surface.h"
+#include "platform/win.h"
+
+namespace vpm {
+
+struct HostState {
+    display::HostId id = 0;
+    std::shared_ptr<Surface> surface;
+    // Pels handed to the driver: the surface with the overlay on top.
+    std::vector<uint32_t> composed;
+    // Drawn over the surface when presenting; the drawing thread never
+    // reaches it. Null when nothing is open.
+    std::shared_ptr<Surface> overlay;
+    PelRect overlayRect;
+    // Areas to present again although the surface did not change there.
+    PelRect forced;
+    bool shown = false;
+};
+
+// Creates the host window and surface of a top-level window (size from its
+// record) and makes the surface wake the main loop when drawn into.
+bool CreateHost(HWND hwnd, const display::HostSpec& spec);
+void DestroyHost(HWND hwnd);
+// New size of the surface, after the window's record changed.
+void ResizeHostSurface(HWND hwnd);
+// Something over the surface changed: present this area again.
+void ForcePresent(HWND topLevel, const PelRect& area);
+// Copies what changed in every host to the screen.
+void PresentAll();
+// True when some host has pels waiting to be presented.
+bool PresentPending();
+// Sets or clears the overlay of a top-level window (in its surface's
+// coordinates).
+void SetOverlay(HWND topLevel, std::shared_ptr<Surface> overlay, const PelRect& rect);
+
+}  // namespace vpm

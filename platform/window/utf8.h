@@ -1,0 +1,14 @@
+// UTF-8 to and from code points, and code page 850 texts to UTF-8.
+#pragma once
+
+#include <string>
+
+namespace vpm {
+
+void AppendUtf8(std::string& out, char32_t ch);
+// Decodes the next character at pos and moves pos past it; a malformed
+// sequence gives U+FFFD and moves by one byte.
+char32_t NextUtf8(const std::string& s, size_t* pos);
+std::string Cp850ToUtf8(const std::string& cp850);
+
+}  // namespace vpm

@@ -1,0 +1,82 @@
+// Start and end of the window manager: the main thread's message queue.
+#include "platform/window/wm.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/window/classes.h"
+#include "platform/window/controls/register.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/predefined.h"
+#include "platform/window/window_table.h"
+
+namespace vpm::wm {
+
+namespace {
+
+std::atomic<bool> running{false};
+std::atomic<std::thread::id> mainThread{};
+std::chrono::steady_clock::time_point startTime;
+HMQ currentQueue = 0;
+HMQ nextQueue = 1;
+
+}  // namespace
+
+bool OnMainThread() { return running.load(std::memory_order_acquire) && mainThread.load() == std::this_thread::get_id(); }
+
+bool Running() { return running.load(std::memory_order_acquire); }
+
+display::DisplayDriver& Driver() { return display::Display(); }
+
+ULONG Now() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startTime);
+    return static_cast<ULONG>(ms.count());
+}
+
+}  // namespace vpm::wm
+
+using namespace vpm;
+
+HMQ WinCreateMsgQueue(HAB, SHORT) {
+    // One queue: the main thread's. Another thread asking gets none.
+    if (wm::running.load()) return wm::OnMainThread() ? wm::currentQueue : NULLHANDLE;
+
+    std::string error;
+    if (!display::Display().open(&error)) {
+        // Nothing can be shown without a display; say why once and stop.
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fflush(stderr);
+        std::exit(1);
+    }
+    wm::startTime = std::chrono::steady_clock::now();
+    wm::mainThread.store(std::this_thread::get_id());
+    wm::currentQueue = wm::nextQueue++;
+    wm::running.store(true, std::memory_order_release);
+
+    RegisterPredefinedClasses();
+    RegisterControlClasses();
+    return wm::currentQueue;
+}
+
+BOOL WinDestroyMsgQueue(HMQ hmq) {
+    if (!wm::OnMainThread() || hmq != wm::currentQueue) return FALSE;
+    // Windows still there go with the queue, top-level ones first so each
+    // takes its children along.
+    for (HWND hwnd : AllWindows()) {
+        Window* w = FindWindow(hwnd);
+        if (w && (w->parent == HWND_DESKTOP || w->parent == HWND_OBJECT)) WinDestroyWindow(hwnd);
+    }
+    for (HWND hwnd : AllWindows()) WinDestroyWindow(hwnd);
+    ResetWindowManagerState();
+    Queue().clear();
+    ClearWindowClasses();
+    display::Display().close();
+    wm::running.store(false, std::memory_order_release);
+    wm::mainThread.store(std::thread::id());
+    wm::currentQueue = 0;
+    return TRUE;
+}
