@@ -1,0 +1,160 @@
+// A whole default run of each system into a 1920 × 1080 picture (the end
+// beep's duration left out), timed beside the bare arithmetic of its points
+// and beside its copies alone, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
+#include "draw/drawblock.h"
+#include "draw/frame.h"
+#include "platform/pm.h"
+#include "platform/testapi.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr SHORT kCx = 1920;
+constexpr SHORT kCy = 1080;
+
+// The points of each run without any drawing: the same iteration, the
+// truncated products summed so nothing is optimised away.
+int64_t HenonArithmetic() {
+    double x = 1.5, y = 1.5, t;
+    int64_t sum = 0;
+    for (int i = 0; i < 1000; ++i) {
+        t = 0.3L * x;
+        x = ((long double)y - (1.4L * x) * x) + 1.0L;
+        y = t;
+        sum += (int64_t)((long double)x * 1000) + (int64_t)((long double)y * 1000);
+    }
+    return sum;
+}
+
+int64_t DuffingArithmetic() {
+    const double dt = 0.004;
+    double x = -1.0, y = 1.0, t = 0.0, ynew;
+    int64_t sum = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const long double k = (((long double)x * x) * 1.0 + 0.0) + 0.3;
+        ynew = ((10.0L * cosl(t)) - x * k) * dt + y;
+        x = (long double)y * dt + x;
+        y = ynew;
+        t = (long double)t + dt;
+        sum += (int64_t)((long double)x * 2000) + (int64_t)((long double)y * 2000);
+    }
+    return sum;
+}
+
+int64_t KamArithmetic() {
+    const double cosA = cosl(1.3L), sinA = sinl(1.3L), third = 1.0 / 30.0;
+    double s = third, x, y, ynew;
+    int64_t sum = 0;
+    for (int orbit = 0; orbit < 15; ++orbit) {
+        x = s;
+        y = s;
+        for (int n = 0; n < 400 && x < 500 && x > -500 && y < 500 && y > -500; ++n) {
+            const long double u = (long double)y - (long double)x * x;
+            ynew = u * cosA + (long double)sinA * x;
+            x = (long double)cosA * x - u * sinA;
+            y = ynew;
+            sum += (int64_t)((long double)x * 1000) + (int64_t)((long double)y * 1000);
+        }
+        s = (long double)s + third;
+    }
+    return sum;
+}
+
+struct RunSpec {
+    PFNTHREAD pfn;
+    double aParam[4];
+    int64_t (*arithmetic)();
+    int copies;
+};
+
+const RunSpec kRuns[] = {
+    {HENONTHREAD, {1.4, 0.3, 0.0, 0.0}, HenonArithmetic, 20},
+    {DUFFINGTHREAD, {1.0, 0.3, 0.0, 10.0}, DuffingArithmetic, 100},
+    {KAMTHREAD, {1.3, 0.0, 0.0, 0.0}, KamArithmetic, 15},
+};
+
+MRESULT BenchClientProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void BM_Run(benchmark::State& state, int iRun) {
+    const RunSpec& run = kRuns[iRun];
+    TestSetBeepWait(FALSE);
+
+    hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    WinRegisterClass(hab, "RunsBench", BenchClientProc, 0, 0);
+    hwndClient = WinCreateWindow(HWND_OBJECT, "RunsBench", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, NULL, NULL);
+
+    HDC hdcWindow = TestCreateSurfaceDC(kCx, kCy);
+    SIZEL sizl{0, 0};
+    DrawBlock.hpsWindow = GpiCreatePS(hab, hdcWindow, &sizl, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    HDC hdcMemory = DevOpenDC(hab, OD_MEMORY, "*", 0, NULL, NULLHANDLE);
+    sizl = SIZEL{kCx, kCy};
+    DrawBlock.hpsMemory = GpiCreatePS(hab, hdcMemory, &sizl, PU_ARBITRARY | GPIA_ASSOC);
+    RECTL rcl{0, 0, kCx, kCy};
+    GpiSetPageViewport(DrawBlock.hpsMemory, &rcl);
+    BITMAPINFOHEADER bmp{sizeof(BITMAPINFOHEADER), (USHORT)kCx, (USHORT)kCy, 1, 24};
+    hbmPicture = GpiCreateBitmap(DrawBlock.hpsMemory, &bmp, 0, NULL, NULL);
+    GpiSetBitmap(DrawBlock.hpsMemory, hbmPicture);
+    DrawBlock.cxFull = kCx;
+    DrawBlock.cyFull = kCy;
+    DrawBlock.cxClient = kCx;
+    DrawBlock.cyClient = kCy;
+
+    double runSeconds = 0, arithmeticSeconds = 0, copySeconds = 0;
+    QMSG qmsg;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 4; ++i) DrawBlock.aParam[i] = run.aParam[i];
+        DrawBlock.fStop = 0;
+        DosSemSet(&DrawBlock.semGo);
+        DosSemClear(&DrawBlock.semBusy);
+        STARTDRAWTHREAD(run.pfn);
+        DosSemClear(&DrawBlock.semGo);
+        WAITDRAWTHREAD();
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(run.arithmetic());
+        const auto t2 = Clock::now();
+        for (int i = 0; i < run.copies; ++i)
+            COPYPICTURE(DrawBlock.hpsWindow, DrawBlock.hpsMemory, kCx, kCy, kCx, kCy);
+        const auto t3 = Clock::now();
+        while (WinPeekMsg(hab, &qmsg, hwndClient, WM_RUNDONE, WM_RUNDONE, PM_REMOVE)) {
+        }
+        runSeconds += std::chrono::duration<double>(t1 - t0).count();
+        arithmeticSeconds += std::chrono::duration<double>(t2 - t1).count();
+        copySeconds += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["run_ms"] = runSeconds / n * 1e3;
+    state.counters["arithmetic_ms"] = arithmeticSeconds / n * 1e3;
+    state.counters["copies_ms"] = copySeconds / n * 1e3;
+    state.counters["run_per_arithmetic"] = arithmeticSeconds > 0 ? runSeconds / arithmeticSeconds : 0;
+    state.counters["run_per_copies"] = copySeconds > 0 ? runSeconds / copySeconds : 0;
+
+    GpiSetBitmap(DrawBlock.hpsMemory, NULLHANDLE);
+    GpiDestroyPS(DrawBlock.hpsMemory);
+    GpiDeleteBitmap(hbmPicture);
+    DevCloseDC(hdcMemory);
+    GpiDestroyPS(DrawBlock.hpsWindow);
+    TestDestroySurfaceDC(hdcWindow);
+    DrawBlock.hpsMemory = DrawBlock.hpsWindow = NULLHANDLE;
+    WinDestroyWindow(hwndClient);
+    hwndClient = NULLHANDLE;
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+}
+
+BENCHMARK_CAPTURE(BM_Run, Henon, 0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Run, Duffing, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Run, Kam, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "program_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+ProgramProcess::ProgramProcess(bool noDisplay) {
+    errPath_ = "/tmp/vortane-e2e-" + std::to_string(getpid()) + ".err";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) {
+        std::string kv(*e);
+        if (noDisplay && (kv.rfind("DISPLAY=", 0) == 0 || kv.rfind("WAYLAND_DISPLAY=", 0) == 0)) continue;
+        env.push_back(kv);
+    }
+    std::vector<char*> envp;
+    for (auto& kv : env) envp.push_back(kv.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    char* argv[] = {const_cast<char*>(VORTANE_BINARY), nullptr};
+    if (posix_spawn(&pid_, VORTANE_BINARY, &fa, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+}
+
+ProgramProcess::~ProgramProcess() {
+    if (running()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    unlink(errPath_.c_str());
+}
+
+bool ProgramProcess::running() {
+    if (pid_ <= 0 || status_ != -1) return false;
+    int st = 0;
+    pid_t r = waitpid(pid_, &st, WNOHANG);
+    if (r == 0) return true;
+    status_ = (r == pid_ && WIFEXITED(st)) ? WEXITSTATUS(st) : 1000;
+    return false;
+}
+
+int ProgramProcess::waitExit(int timeoutMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (running()) {
+        if (std::chrono::steady_clock::now() > end) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return status_ == 1000 ? -1 : status_;
+}
+
+std::string ProgramProcess::stderrText() const {
+    std::ifstream in(errPath_);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool Xdotool(const std::string& args) {
+    std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}

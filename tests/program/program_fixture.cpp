@@ -1,0 +1,82 @@
+#include "program_fixture.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/entry.h"
+#include "app/mainwnd.h"
+#include "draw/drawblock.h"
+#include "platform/window/main_tasks.h"
+#include "res/vortane.h"
+
+void ProgramTest::SetUp() {
+    TestSetScreenSize(800, 600);
+    TestSetBeepWait(FALSE);
+    ASSERT_TRUE(TestStartProgram(VORTANEMAIN));
+    ASSERT_TRUE(TestWaitIdle());
+}
+
+void ProgramTest::TearDown() {
+    if (TestProgramRunning()) TestStopProgram();
+}
+
+void ProgramTest::OnMainThread(const std::function<void()>& fn) { ASSERT_TRUE(vpm::RunOnMainThread(fn)); }
+
+void ProgramTest::StartRunDirectly(PFNTHREAD pfnThread, std::initializer_list<double> params) {
+    OnMainThread([&] {
+        int i = 0;
+        for (double d : params) DrawBlock.aParam[i++] = d;
+        WAITDRAWTHREAD();
+        DrawBlock.fStop = 0;
+        DosSemSet(&DrawBlock.semGo);
+        DosSemClear(&DrawBlock.semBusy);
+        ASSERT_EQ(STARTDRAWTHREAD(pfnThread), 0);
+        SETRUNMENU();
+        DosSemClear(&DrawBlock.semGo);
+    });
+}
+
+void ProgramTest::AtPoint(ULONG n, std::function<void()> fn) {
+    ASSERT_TRUE(TestOnSetPel(DrawBlock.hpsMemory, n, std::move(fn)));
+}
+
+bool ProgramTest::WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool ProgramTest::RunMenuEnabled() { return TestMenuItemAttr(IDM_RUN, MIA_DISABLED) == 0; }
+bool ProgramTest::TypesMenuEnabled() { return TestMenuItemAttr(IDM_TYPES, MIA_DISABLED) == 0; }
+
+TESTPELS ProgramTest::Picture() {
+    TESTPELS p;
+    EXPECT_TRUE(TestReadBitmapPels(hbmPicture, &p));
+    return p;
+}
+
+TESTPELS ProgramTest::ClientPels() {
+    TESTPELS p;
+    EXPECT_TRUE(TestReadWindowPels(TestClientWindow(), &p));
+    return p;
+}
+
+TESTPELS ProgramTest::StretchedPicture(LONG cx, LONG cy) {
+    TESTPELS src = Picture(), out;
+    out.cx = cx;
+    out.cy = cy;
+    out.pels.resize(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+    for (LONG y = 0; y < cy; y++)
+        for (LONG x = 0; x < cx; x++)
+            out.pels[static_cast<size_t>(y) * cx + x] = src.at(x * src.cx / cx, y * src.cy / cy);
+    return out;
+}
+
+LONG ProgramTest::CountColor(const TESTPELS& pels, ULONG rgb) {
+    LONG n = 0;
+    for (ULONG p : pels.pels) n += p == rgb;
+    return n;
+}
