@@ -67,14 +67,14 @@ int64_t KamArithmetic() {
     return sum;
 }
 
-struct RunSpec {
+struct BenchedRun {
     PFNTHREAD pfn;
     double aParam[4];
     int64_t (*arithmetic)();
     int copies;
 };
 
-const RunSpec kRuns[] = {
+const BenchedRun kRuns[] = {
     {HENONTHREAD, {1.4, 0.3, 0.0, 0.0}, HenonArithmetic, 20},
     {DUFFINGTHREAD, {1.0, 0.3, 0.0, 10.0}, DuffingArithmetic, 100},
     {KAMTHREAD, {1.3, 0.0, 0.0, 0.0}, KamArithmetic, 15},
@@ -85,7 +85,7 @@ MRESULT BenchClientProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void BM_Run(benchmark::State& state, int iRun) {
-    const RunSpec& run = kRuns[iRun];
+    const BenchedRun& run = kRuns[iRun];
     TestSetBeepWait(FALSE);
 
     hab = WinInitialize(0);

@@ -13,5 +13,7 @@ if(NOT VORTANE_HAS_64BIT_SIGNIFICAND)
 endif()
 
 # Keep the compiler from changing the arithmetic: no fused multiply-add and
-# no value-changing optimisations.
-add_compile_options(-ffp-contract=off -fno-fast-math -frounding-math)
+# no value-changing optimisations. (-frounding-math is set only where code
+# changes the rounding mode: GCC 12 mis-initialises some static tables
+# under it.)
+add_compile_options(-ffp-contract=off -fno-fast-math)

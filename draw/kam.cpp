@@ -73,8 +73,8 @@ VOID KAMTHREAD(PVOID pvDrawBlock) {
         // The test uses the sum before it is rounded: it lies just above 1.6
         // after the 15th orbit, so there is no 16th.
         ldOrbitSum = (long double)r + dOrbitStep;
-        r = ldOrbitSum;
         if (ldOrbitSum > dOrbitEnd) break;
+        r = ldOrbitSum;
     }
     ENDRUN(&run);
 }

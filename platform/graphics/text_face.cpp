@@ -111,7 +111,8 @@ std::unique_ptr<Font> LoadFaceFont(const std::string& path, int faceIndex, int p
     if (!RenderGlyph(face.get(), 0, &missing)) return fail(path + " cannot render its glyphs");
     for (int b = 0; b < 256; ++b) {
         Glyph& g = font->glyphs[static_cast<size_t>(b)];
-        const FT_UInt index = b < 0x20 ? 0 : FT_Get_Char_Index(face.get(), Cp850ToUnicode(static_cast<unsigned char>(b)));
+        const FT_UInt index =
+            b < 0x20 ? 0 : FT_Get_Char_Index(face.get(), Cp850ToUnicode(static_cast<unsigned char>(b)));
         if (index == 0 || !RenderGlyph(face.get(), index, &g)) g = missing;
         m.maxCharWidth = std::max(m.maxCharWidth, g.advance);
     }

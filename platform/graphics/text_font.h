@@ -37,10 +37,10 @@ struct Font {
     std::array<Glyph, 256> glyphs;
     // How far ink may reach beyond a run's pen positions and cells, so a
     // caller knows which pels a run can change (see MeasureInk).
-    int minLeft = 0;       // most negative left bearing, or 0
-    int maxOverhang = 0;   // farthest ink right of a glyph's advance, or 0
-    int inkAscent = 0;     // rows above the baseline, at least the ascent
-    int inkDescent = 0;    // rows below the baseline, at least the descent
+    int minLeft = 0;      // most negative left bearing, or 0
+    int maxOverhang = 0;  // farthest ink right of a glyph's advance, or 0
+    int inkAscent = 0;    // rows above the baseline, at least the ascent
+    int inkDescent = 0;   // rows below the baseline, at least the descent
 };
 
 // Fills in the ink bounds from the glyphs and metrics.

@@ -9,8 +9,8 @@ namespace vpm::text {
 namespace {
 
 // Wide, clear sans-serif faces first; fontconfig's own sans-serif alias last.
-constexpr const char* kFamilies[] = {"DejaVu Sans", "Bitstream Vera Sans", "Verdana", "Liberation Sans",
-                                     "Noto Sans", "sans-serif"};
+constexpr const char* kFamilies[] = {"DejaVu Sans",     "Bitstream Vera Sans", "Verdana",
+                                     "Liberation Sans", "Noto Sans",           "sans-serif"};
 
 struct ConfigDeleter {
     void operator()(FcConfig* c) const { FcConfigDestroy(c); }

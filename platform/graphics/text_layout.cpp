@@ -34,15 +34,14 @@ std::vector<ShownChar> ShownChars(const unsigned char* text, int length, bool mn
 }
 
 struct Broken {
-    size_t end;    // chars of the line: [begin, end)
-    size_t next;   // where the following line starts
+    size_t end;   // chars of the line: [begin, end)
+    size_t next;  // where the following line starts
     int64_t width;
 };
 
 // One line from begin: with wrapping, whole words while they fit, blanks at
 // the break belonging to no line.
-Broken BreakLine(const Font& font, const std::vector<ShownChar>& chars, size_t begin, int64_t maxWidth,
-                 bool wrap) {
+Broken BreakLine(const Font& font, const std::vector<ShownChar>& chars, size_t begin, int64_t maxWidth, bool wrap) {
     auto advance = [&](size_t i) -> int64_t { return font.glyphs[chars[i].byte].advance; };
     const size_t n = chars.size();
     size_t end = begin;

@@ -65,8 +65,8 @@ PelRect DrawLines(const vpm::text::Font& font, vpm::Surface& surface, const vpm:
             const int advance = font.glyphs[layout.chars[i].byte].advance;
             if (layout.chars[i].underline) {
                 const int64_t y = baseline + font.underlineOffset;
-                vpm::text::BlendRect(surface, ClipBox(pen, y, pen + advance, y + font.underlineThickness, clip),
-                                     rgb, strength);
+                vpm::text::BlendRect(surface, ClipBox(pen, y, pen + advance, y + font.underlineThickness, clip), rgb,
+                                     strength);
             }
             pen += advance;
         }

@@ -183,7 +183,9 @@ BOOL WinDestroyWindow(HWND hwnd) {
     for (HWND other : AllWindows())
         if (Window* o = FindWindow(other); o && o->owner == hwnd) o->owner = 0;
     unlinkChild(parent, hwnd);
+    bool hadHost = FindWindow(hwnd)->host != nullptr;
     freeTree(hwnd);
+    if (hadHost) ActivateFocusHost();
     // What the window covered in its parent shows the parent again.
     if (parent != HWND_DESKTOP && parent != HWND_OBJECT && FindWindow(parent) && !area.empty() && top) {
         Window* t = FindWindow(top);

@@ -33,6 +33,21 @@ void ForgetWindowInput(HWND hwnd) {
     lastFocus.erase(hwnd);
 }
 
+void ActivateFocusHost() {
+    HWND top = TopLevelOf(FocusWindow());
+    Window* t = FindWindow(top);
+    if (!t || !t->host || !t->host->shown) {
+        // No focus in a shown window: the front-most shown one takes it.
+        t = nullptr;
+        for (HWND other : TopLevelWindows())
+            if (Window* o = FindWindow(other); o && o->host && o->host->shown) {
+                t = o;
+                break;
+            }
+    }
+    if (t) wm::Driver().raiseHost(t->host->id);
+}
+
 void ResetWindowManagerState() {
     ResetInputState();
     focus = 0;

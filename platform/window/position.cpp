@@ -111,7 +111,10 @@ void SetWindowVisible(HWND hwnd, bool visible) {
         if (show != w->host->shown) {
             w->host->shown = show;
             wm::Driver().showHost(w->host->id, show);
-            if (show) BringToFront(hwnd);
+            if (show)
+                BringToFront(hwnd);
+            else
+                ActivateFocusHost();
         }
     }
     UpdateDCTargets(hwnd);

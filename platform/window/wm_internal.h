@@ -50,6 +50,10 @@ void CloseWindowDC(HWND hwnd);
 void ForgetWindowInput(HWND hwnd);
 HWND FocusWindow();
 HWND CaptureWindow();
+// A top-level window left the screen: the host of the window with the
+// focus (or the front-most one) gets the desktop's keyboard focus, which
+// would otherwise stay with a host that is gone.
+void ActivateFocusHost();
 // The window that last had the focus inside a top-level window, or 0.
 HWND LastFocusIn(HWND topLevel);
 

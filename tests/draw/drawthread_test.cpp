@@ -64,8 +64,8 @@ TEST(DrawThread, NewThreadWaitsForThePreviousOne) {
     EXPECT_TRUE(fFirstEndedWhenSecondBegan.load());
 }
 
-// A failed creation reports its error, starts nothing and leaves the last
-// thread to wait for unchanged; the next start works.
+// A failed creation reports its error and starts nothing; the next start
+// works.
 TEST(DrawThread, FailedCreationStartsNothing) {
     TestFailNextThreadCreation();
     EXPECT_NE(STARTDRAWTHREAD(RECORDTHREAD), NO_ERROR);
@@ -76,6 +76,19 @@ TEST(DrawThread, FailedCreationStartsNothing) {
     ASSERT_EQ(STARTDRAWTHREAD(RECORDTHREAD), NO_ERROR);
     WAITDRAWTHREAD();
     EXPECT_EQ(cStarted.load(), 1);
+}
+
+// A failed creation leaves the thread to wait for as it was: the one
+// still running.
+TEST(DrawThread, FailedCreationKeepsWaitingForTheRunningThread) {
+    DosSemSet(&semHold);
+    ASSERT_EQ(STARTDRAWTHREAD(FIRSTTHREAD), NO_ERROR);
+    TestFailNextThreadCreation();
+    EXPECT_NE(STARTDRAWTHREAD(RECORDTHREAD), NO_ERROR);
+    DosSemClear(&semHold);
+    WAITDRAWTHREAD();
+    EXPECT_TRUE(fFirstEnded.load());
+    EXPECT_EQ(pvSeen.load(), nullptr);
 }
 
 }  // namespace

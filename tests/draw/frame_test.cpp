@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 
 #include "draw/frame.h"
 #include "tests/draw/run_cases.h"
@@ -78,6 +79,48 @@ TEST_P(EveryRun, ParametersAreReadOnceAtTheStart) {
     EXPECT_TRUE(SamePels(Picture(), Expected(*c.window, model.points, model.points.size())));
     ExpectNormalEnd(0);
 }
+
+struct AxesCase {
+    const char* name;
+    PFNTHREAD pfn;
+    const WorldWindow* window;
+    SHORT cx, cy;  // about one pel per world unit
+};
+void PrintTo(const AxesCase& c, std::ostream* os) { *os << c.name; }
+
+class Axes : public DrawFixture, public ::testing::WithParamInterface<AxesCase> {};
+
+// The axes end at the edges of the world window: with a margin round the
+// picture their last pels show just outside it.
+TEST_P(Axes, EndAtTheWorldWindowEdges) {
+    const AxesCase& c = GetParam();
+    PictureSetup margin;
+    margin.cxFull = c.cx;
+    margin.cyFull = c.cy;
+    margin.cxBitmap = c.cx + 8;
+    margin.cyBitmap = c.cy + 8;
+    margin.dx = 4;
+    margin.dy = 4;
+    CreatePicture(margin);
+    Run(c.pfn, {0.0, 0.0, 0.0, 0.0}, 0);
+    const TESTPELS picture = Picture();
+    EXPECT_TRUE(SamePels(picture, Expected(*c.window, {}, 0)));
+    const ULONG red = ColorRgb(CLR_RED);
+    const ULONG background = BackgroundRgb();
+    const ViewMatrix m = ExpectedMatrix(*c.window, c.cx, c.cy);
+    const Pel top = PelOf(m, {0, c.window->yAxisHigh}, 4, 4);
+    const Pel right = PelOf(m, {c.window->xAxisHigh, 0}, 4, 4);
+    EXPECT_EQ(picture.at(static_cast<LONG>(top.x), static_cast<LONG>(top.y)), red);
+    EXPECT_EQ(picture.at(static_cast<LONG>(top.x), static_cast<LONG>(top.y + 1)), background);
+    EXPECT_EQ(picture.at(static_cast<LONG>(right.x), static_cast<LONG>(right.y)), red);
+    EXPECT_EQ(picture.at(static_cast<LONG>(right.x + 1), static_cast<LONG>(right.y)), background);
+    ExpectNormalEnd(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Axes,
+                         ::testing::Values(AxesCase{"Henon", HENONTHREAD, &kHenonWindow, 2800, 1000},
+                                           AxesCase{"Kam", KAMTHREAD, &kKamWindow, 1500, 1500}),
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Runs, EveryRun, ::testing::ValuesIn(kRunCases),
                          CaseName());

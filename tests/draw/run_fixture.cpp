@@ -203,6 +203,7 @@ TESTPELS DrawFixture::Expected(const WorldWindow& w, const ViewMatrix& m, const 
     if (actual.cx != expected.cx || actual.cy != expected.cy)
         return ::testing::AssertionFailure() << "size " << actual.cx << "x" << actual.cy << ", expected "
                                              << expected.cx << "x" << expected.cy;
+    if (actual.pels == expected.pels) return ::testing::AssertionSuccess();
     size_t differing = 0;
     ::testing::AssertionResult result = ::testing::AssertionFailure();
     for (LONG y = 0; y < actual.cy; ++y) {

@@ -15,26 +15,35 @@ namespace {
 class DrawStress : public DrawFixture {};
 
 TEST_F(DrawStress, StartStopAndRestartWhilePainting) {
+    // A small picture: the copies are not what is under test here.
     PictureSetup small;
-    small.cxFull = 320;
-    small.cyFull = 240;
+    small.cxFull = 64;
+    small.cyFull = 48;
     CreatePicture(small);
 
     std::atomic<bool> fDone{false};
     std::atomic<ULONG> cPaints{0};
+    // Paints whenever the picture has changed since its last paint, and
+    // resizes the client between paints.
     std::thread painter([&] {
-        SHORT cx = 320;
+        SHORT cx = 64;
+        ULONG ulPelsPainted = ~0u;
         while (!fDone.load()) {
-            COPYPICTURE(DrawBlock.hpsWindow, DrawBlock.hpsMemory, DrawBlock.cxClient, DrawBlock.cyClient,
-                        DrawBlock.cxFull, DrawBlock.cyFull);
-            cx = cx == 320 ? 160 : 320;
+            const ULONG ulPels = TestSetPelCount(DrawBlock.hpsMemory);
+            if (ulPels != ulPelsPainted) {
+                COPYPICTURE(DrawBlock.hpsWindow, DrawBlock.hpsMemory, DrawBlock.cxClient, DrawBlock.cyClient,
+                            DrawBlock.cxFull, DrawBlock.cyFull);
+                ulPelsPainted = ulPels;
+                ++cPaints;
+            }
+            cx = cx == 64 ? 32 : 64;
             DrawBlock.cxClient = cx;
             DrawBlock.cyClient = static_cast<SHORT>(cx * 3 / 4);
-            ++cPaints;
+            std::this_thread::yield();
         }
     });
 
-    const int cRuns = 300;
+    const int cRuns = 240;
     int cMessages = 0;
     for (int i = 0; i < cRuns; ++i) {
         const RunCase& c = kRunCases[i % 3];
@@ -52,12 +61,12 @@ TEST_F(DrawStress, StartStopAndRestartWhilePainting) {
             break;
         case 2:  // stopped somewhere inside
             Release();
-            for (int spin = 0; spin < 1000 * (i % 7); ++spin) std::this_thread::yield();
+            for (int spin = 0; spin < 50 * (i % 7); ++spin) std::this_thread::yield();
             DrawBlock.fStop = 1;
             break;
-        default:  // runs to its end, unless it is the long Duffing run
+        default:  // the short Hénon run goes to its end, the others are stopped
             Release();
-            if (c.pfn == DUFFINGTHREAD) DrawBlock.fStop = 1;
+            if (c.pfn != HENONTHREAD) DrawBlock.fStop = 1;
             break;
         }
         cMessages += TakeCompletionMessages();

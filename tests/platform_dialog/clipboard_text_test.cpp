@@ -1,9 +1,9 @@
 // Clipboard texts (UTF-8) into an entry field (code page 850 bytes).
+#include "platform/window/controls/clipboard_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/window/controls/clipboard_text.h"
 
 namespace {
 

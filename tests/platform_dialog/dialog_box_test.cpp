@@ -118,9 +118,9 @@ TEST_F(DialogBox, ArrowsMoveWithinAGroup) {
         USHORT to;
     };
     // Left and Right belong to the entry fields; Up and Down to the dialog.
-    const Step steps[] = {{VK_DOWN, kFieldB},  {VK_DOWN, kFieldC}, {VK_DOWN, kFieldF}, {VK_DOWN, kFieldA},
-                          {VK_UP, kFieldF},    {VK_LEFT, kFieldF}, {VK_TAB, DID_OK},   {VK_RIGHT, DID_CANCEL},
-                          {VK_RIGHT, DID_OK},  {VK_LEFT, DID_CANCEL}, {VK_UP, DID_OK}};
+    const Step steps[] = {{VK_DOWN, kFieldB}, {VK_DOWN, kFieldC},    {VK_DOWN, kFieldF}, {VK_DOWN, kFieldA},
+                          {VK_UP, kFieldF},   {VK_LEFT, kFieldF},    {VK_TAB, DID_OK},   {VK_RIGHT, DID_CANCEL},
+                          {VK_RIGHT, DID_OK}, {VK_LEFT, DID_CANCEL}, {VK_UP, DID_OK}};
     for (const Step& s : steps) {
         Key(s.vk);
         EXPECT_EQ(Focus(), Item(s.to)) << "key " << s.vk << " to " << s.to;

@@ -1,9 +1,10 @@
 // Dialog units to pels, and a template's items laid out as windows.
+#include "platform/window/dialog/dialog_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/graphics/text.h"
 #include "platform/win.h"
-#include "platform/window/dialog/dialog_layout.h"
 #include "platform/window/dialog/dialog_units.h"
 
 namespace {
@@ -19,9 +20,8 @@ struct UnitCase {
 
 TEST(DialogUnits, AQuarterAndAnEighthOfTheCellRoundedDown) {
     const UnitCase cases[] = {
-        {0, 7, 0, 0},     {1, 7, 1, 0},      {4, 7, 7, 3},       {8, 16, 32, 16},
-        {48, 7, 84, 42},  {115, 16, 460, 230}, {137, 15, 513, 256}, {-1, 7, -2, -1},
-        {-8, 16, -32, -16},
+        {0, 7, 0, 0},        {1, 7, 1, 0},        {4, 7, 7, 3},    {8, 16, 32, 16},    {48, 7, 84, 42},
+        {115, 16, 460, 230}, {137, 15, 513, 256}, {-1, 7, -2, -1}, {-8, 16, -32, -16},
     };
     for (const UnitCase& c : cases) {
         DialogUnitScale scale{c.cell, c.cell};

@@ -1,10 +1,11 @@
 // Where Tab, Shift+Tab and the arrow keys move the focus in a dialog.
+#include "platform/window/dialog/dialog_navigation.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/win.h"
-#include "platform/window/dialog/dialog_navigation.h"
 
 using vpm::NavigationItem;
 
@@ -17,15 +18,16 @@ NavigationItem item(ULONG style) { return {static_cast<ULONG>(WS_VISIBLE | style
 // group, six labels, four entry fields (the first starts a group), then
 // OK (starting the button group) and Cancel.
 std::vector<NavigationItem> fourFields() {
-    return {label(WS_GROUP), label(), label(), label(), label(), label(), label(),
-            item(WS_GROUP | WS_TABSTOP), item(WS_TABSTOP), item(WS_TABSTOP), item(WS_TABSTOP),
-            item(WS_GROUP | WS_TABSTOP), item(WS_TABSTOP)};
+    return {label(WS_GROUP),  label(),          label(),          label(),
+            label(),          label(),          label(),          item(WS_GROUP | WS_TABSTOP),
+            item(WS_TABSTOP), item(WS_TABSTOP), item(WS_TABSTOP), item(WS_GROUP | WS_TABSTOP),
+            item(WS_TABSTOP)};
 }
 
 // The one-field dialog: the field's group runs on through both buttons.
 std::vector<NavigationItem> oneField() {
-    return {label(WS_GROUP), label(), label(), label(), item(WS_GROUP | WS_TABSTOP), item(WS_TABSTOP),
-            item(WS_TABSTOP)};
+    return {label(WS_GROUP),  label(),         label(), label(), item(WS_GROUP | WS_TABSTOP),
+            item(WS_TABSTOP), item(WS_TABSTOP)};
 }
 
 // Follows `steps` moves from `start`.

@@ -1,7 +1,5 @@
 #include "dialog_program.h"
 
-#include <map>
-
 #include "platform/gpi.h"
 #include "platform/window/dialog/dialog_box.h"
 #include "platform/window/main_tasks.h"
@@ -26,10 +24,6 @@ struct BoxRequest {
 // The behaviour of the dialog open now; main thread only.
 Behaviour current;
 
-std::map<USHORT, std::vector<uint8_t>> templates;
-std::vector<vpm::ResourceEntry> entries;
-vpm::ResourceTable table;
-
 MRESULT TestDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_INITDLG: {
@@ -42,6 +36,11 @@ MRESULT TestDlgProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
         }
         if (current.onInit) current.onInit(hwnd);
         return current.initResult;
+    }
+    case WM_HELP: {
+        std::lock_guard lock(mutex);
+        seen.helps++;
+        return 0;
     }
     case WM_COMMAND: {
         USHORT id = SHORT1FROMMP(mp1);
@@ -136,9 +135,8 @@ vpm::DialogItemDef item(USHORT cls, USHORT id, const std::string& text, ULONG st
 }
 
 constexpr USHORT kFrame = 1, kButton = 3, kStatic = 5, kEntry = 6;
-constexpr ULONG kDialogStyle = 0x94000090, kHeadingStyle = 0x80010101, kTextStyle = 0x80000001,
-                kWrapStyle = 0x80004001, kFirstField = 0x80030008, kField = 0x80020008, kFirstButton = 0x80030000,
-                kButtonStyle = 0x80020000;
+constexpr ULONG kDialogStyle = 0x94000090, kHeadingStyle = 0x80010101, kTextStyle = 0x80000001, kWrapStyle = 0x80004001,
+                kFirstField = 0x80030008, kField = 0x80020008, kFirstButton = 0x80030000, kButtonStyle = 0x80020000;
 
 }  // namespace
 
@@ -238,14 +236,6 @@ std::vector<uint8_t> EncodeTemplate(const vpm::DialogTemplateDef& def) {
     return b;
 }
 
-void SetResourceTemplate(USHORT id, const vpm::DialogTemplateDef& def) {
-    std::lock_guard lock(mutex);
-    templates[id] = EncodeTemplate(def);
-    entries.clear();
-    for (const auto& [tid, bytes] : templates) entries.push_back(vpm::ResourceEntry{RT_DIALOG, tid, bytes.data(), bytes.size()});
-    table = vpm::ResourceTable{entries.data(), entries.size()};
-}
-
 void DialogTest::SetUp() {
     {
         std::lock_guard lock(mutex);
@@ -324,9 +314,3 @@ void DialogTest::ClickCentre(HWND hwnd) {
 }
 
 }  // namespace dlgtest
-
-// The test binary's resources: the templates the tests put there.
-extern "C" const vpm::ResourceTable* VpmProgramResources() {
-    std::lock_guard lock(dlgtest::mutex);
-    return &dlgtest::table;
-}

@@ -42,6 +42,7 @@ struct Seen {
     bool visibleAtInit = true;
     std::vector<USHORT> commands;
     std::vector<USHORT> commandSources;
+    int helps = 0;          // WM_HELP
     bool returned = false;  // the WinDlgBox call came back
     USHORT result = 0;
     bool boxReturned = false;
@@ -58,7 +59,8 @@ vpm::DialogTemplateDef FourFieldTemplate();
 vpm::DialogTemplateDef OneFieldTemplate();
 // The binary form of a template (for the test's resources).
 std::vector<uint8_t> EncodeTemplate(const vpm::DialogTemplateDef& def);
-// Resources of the test binary: templates by id.
+// Puts a template into the test binary's resources (test_resources.cpp;
+// binaries with the program's compiled resources have those instead).
 void SetResourceTemplate(USHORT id, const vpm::DialogTemplateDef& def);
 
 // The ids used in those templates.

@@ -1,9 +1,9 @@
 // The entry field's editing rules, apart from any window.
+#include "platform/window/controls/entry_field_model.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/window/controls/entry_field_model.h"
 
 using vpm::EntryFieldModel;
 using Insert = EntryFieldModel::Insert;

@@ -1,12 +1,14 @@
 // Entry fields in a dialog, driven by keys, typed text and the mouse.
+#include "platform/window/controls/entry_field.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "dialog_program.h"
 #include "platform/graphics/text.h"
 #include "platform/window/clipboard.h"
-#include "platform/window/controls/entry_field.h"
 
 namespace dlgtest {
 namespace {
@@ -37,9 +39,7 @@ protected:
         OnMain([&] { vpm::ClipboardSetText(utf8); });
     }
     // Window x of the caret position `n` in the field's text.
-    LONG xOf(const std::string& text, int n) {
-        return vpm::kEntryFieldMargin + vpm::text::TextWidth(text.data(), n);
-    }
+    LONG xOf(const std::string& text, int n) { return vpm::kEntryFieldMargin + vpm::text::TextWidth(text.data(), n); }
     LONG midY(HWND hwnd) {
         RECTL r = ScreenRect(hwnd);
         return (r.yTop - r.yBottom) / 2;
@@ -64,9 +64,18 @@ TEST_F(EntryField, TypingStopsAtTheLimitWithABeep) {
 }
 
 TEST_F(EntryField, ALongTextSetByTheDialogIsShownAndReadBackWhole) {
-    OpenWith("1.125e+005", "-1.2346e+005");
+    const std::string b = "-1.2346e+005";
+    OpenWith("1.125e+005", b);
     EXPECT_EQ(A(), "1.125e+005");
-    EXPECT_EQ(ItemText(kFieldB, 13), "-1.2346e+005");
+    EXPECT_EQ(ItemText(kFieldB, 13), b);
+    // All twelve characters are on the screen, not only the first nine.
+    TESTPELS p;
+    ASSERT_TRUE(TestReadWindowPels(Item(kFieldB), &p));
+    LONG m = vpm::kEntryFieldMargin, rightmost = -1;
+    for (LONG y = m; y < p.cy - m; y++)
+        for (LONG x = m; x < p.cx - m; x++)
+            if (p.at(x, y) != 0xFFFFFF) rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, xOf(b, 11)) << "the last character is drawn";
     // Typing at its end is refused: the limit holds back what is added.
     Key(VK_END);
     ULONG before = beeps();
@@ -77,6 +86,15 @@ TEST_F(EntryField, ALongTextSetByTheDialogIsShownAndReadBackWhole) {
     Key(VK_HOME, KC_SHIFT);
     Type("3");
     EXPECT_EQ(A(), "3");
+}
+
+TEST_F(EntryField, AFieldTakes32CharactersUntilToldOtherwise) {
+    OpenWith("");
+    HWND c = Item(kFieldC);
+    ClickCentre(c);
+    ASSERT_EQ(Focus(), c);
+    Type(std::string(40, '7').c_str());
+    EXPECT_EQ(ItemText(kFieldC), std::string(32, '7'));
 }
 
 TEST_F(EntryField, HomeEndAndTheArrowsPlaceTheCaret) {
@@ -174,7 +192,7 @@ TEST_F(EntryField, TheClipboardCarriesCodePage850AsUtf8) {
     TestKeyChar('c', KC_CTRL);
     Idle();
     EXPECT_EQ(clipboard(), "\xE2\x8C\x82\xC6\x92");  // U+2302, U+0192
-    setClipboard("\xC3\xA9\xC6\x92");  // é, ƒ
+    setClipboard("\xC3\xA9\xC6\x92");                // é, ƒ
     Key(VK_END);
     TestKeyChar('v', KC_CTRL);
     Idle();
@@ -206,7 +224,9 @@ TEST_F(EntryField, APasteStopsAtTheLimitWithABeep) {
 TEST_F(EntryField, TypedCharactersOutsideCodePage850AreRefusedWithABeep) {
     OpenWith("");
     ULONG before = beeps();
-    Type("1\xE2\x82\xAC" "2");  // "1€2"
+    Type(
+        "1\xE2\x82\xAC"
+        "2");  // "1€2"
     EXPECT_EQ(A(), "12");
     EXPECT_EQ(beeps(), before + 1);
     Type("\xC3\xA9");  // é is in the code page

@@ -1,5 +1,7 @@
 // The message box's layout: wrapping of its text and the place of its
 // windows.
+#include "platform/window/dialog/message_box_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "platform/graphics/text.h"
 #include "platform/win.h"
-#include "platform/window/dialog/message_box_layout.h"
 #include "platform/window/messages.h"
 
 namespace {
@@ -64,8 +65,7 @@ TEST(MessageBoxText, AWordWiderThanALineIsBroken) {
 }
 
 TEST(MessageBoxText, LineBreaksStartNewLines) {
-    EXPECT_EQ(vpm::WrapMessageText("one\ntwo\r\nthree\n", 1000),
-              (std::vector<std::string>{"one", "two", "three", ""}));
+    EXPECT_EQ(vpm::WrapMessageText("one\ntwo\r\nthree\n", 1000), (std::vector<std::string>{"one", "two", "three", ""}));
     EXPECT_EQ(vpm::WrapMessageText("", 1000), (std::vector<std::string>{""}));
 }
 
@@ -120,8 +120,9 @@ TEST(MessageBoxLayout, OkAndExclamationIconWithTheCaptionAsHeading) {
 }
 
 TEST(MessageBoxLayout, EveryItemLiesInsideTheBorder) {
-    const char* texts[] = {"x", "Cannot create second thread!", "a much longer message that has to wrap onto more "
-                                                               "than one line of the box because it is long"};
+    const char* texts[] = {"x", "Cannot create second thread!",
+                           "a much longer message that has to wrap onto more "
+                           "than one line of the box because it is long"};
     for (const char* text : texts) {
         auto l = vpm::LayoutMessageBox(text, "Caption", 0, MB_OKCANCEL | MB_ICONHAND, screenPlace(1024, 768));
         const int b = VPM_DIALOG_BORDER_WIDTH;

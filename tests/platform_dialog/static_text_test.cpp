@@ -19,9 +19,7 @@ const ULONG kFace = VPM_DIALOG_BACKGROUND_RGB;
 struct Ink {
     LONG x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // y upward, half open
     std::vector<ULONG> pels;
-    bool operator==(const Ink& o) const {
-        return x1 - x0 == o.x1 - o.x0 && y1 - y0 == o.y1 - o.y0 && pels == o.pels;
-    }
+    bool operator==(const Ink& o) const { return x1 - x0 == o.x1 - o.x0 && y1 - y0 == o.y1 - o.y0 && pels == o.pels; }
 };
 
 Ink inkOf(const TESTPELS& p, ULONG back) {

@@ -87,7 +87,8 @@ TEST(DrawText, PenPositionTranslatesThePicture) {
     const std::vector<uint32_t> b = Drawn(kSample, kAll, kX + 3, kBaseline + 2);
     for (int y = 0; y + 2 < kH; ++y) {
         for (int x = 0; x + 3 < kW; ++x) {
-            ASSERT_EQ(a[static_cast<size_t>(y * kW + x)], b[static_cast<size_t>((y + 2) * kW + x + 3)]) << x << "," << y;
+            ASSERT_EQ(a[static_cast<size_t>(y * kW + x)], b[static_cast<size_t>((y + 2) * kW + x + 3)])
+                << x << "," << y;
         }
     }
 }

@@ -51,7 +51,8 @@ TEST_F(FillRectTest, FillsTheRectangleInDeviceCoordinates) {
 }
 
 TEST_F(FillRectTest, ColoursOfTheDefaultTable) {
-    const LONG colours[] = {CLR_BLUE, CLR_PALEGRAY, CLR_BACKGROUND, CLR_NEUTRAL, CLR_DARKGRAY, CLR_WHITE, CLR_BLACK, 99};
+    const LONG colours[] = {CLR_BLUE,     CLR_PALEGRAY, CLR_BACKGROUND, CLR_NEUTRAL,
+                            CLR_DARKGRAY, CLR_WHITE,    CLR_BLACK,      99};
     for (LONG c : colours) {
         RECTL r{1, 1, 3, 3};
         WinFillRect(hps_, &r, c);

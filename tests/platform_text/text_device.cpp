@@ -43,7 +43,8 @@ uint32_t TextDevice::DevicePel(int x, int y) const {
 std::vector<uint32_t> TextDevice::SurfacePels() const {
     std::lock_guard<std::mutex> lock(surface_->mutex());
     std::vector<uint32_t> out;
-    for (int y = 0; y < surface_->height(); ++y) out.insert(out.end(), surface_->row(y), surface_->row(y) + surface_->width());
+    for (int y = 0; y < surface_->height(); ++y)
+        out.insert(out.end(), surface_->row(y), surface_->row(y) + surface_->width());
     return out;
 }
 

@@ -3,11 +3,11 @@
 // the pels around the device that must stay untouched.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/gpi.h"
 #include "platform/graphics/device.h"

@@ -315,4 +315,39 @@ TEST_F(StdWindow, TemporaryPaintSpaceIsGoneAfterEndPaint) {
     EXPECT_FALSE(GpiDestroyPS(got));  // already destroyed by WinEndPaint
 }
 
+TEST_F(StdWindow, DrawingThreadAndResizesRunTogether) {
+    CreateFrame();
+    HDC hdc = WinOpenWindowDC(client);
+    SIZEL none{0, 0};
+    HPS hps = GpiCreatePS(hab, hdc, &none, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    std::atomic<bool> stop{false};
+    std::atomic<int> fills{0};
+    std::thread drawer([&] {
+        HAB own = WinInitialize(0);
+        RECTL all{0, 0, 2000, 2000};
+        while (!stop) {
+            WinFillRect(hps, &all, fills % 2 ? CLR_BLUE : CLR_GREEN);
+            fills++;
+        }
+        WinTerminate(own);
+    });
+    // The layout changes under the drawing thread's feet, down to nothing.
+    const LONG sizes[][2] = {{400, 300}, {50, 40}, {0, 0}, {1, 1}, {700, 500}, {200, 600}, {640, 480}};
+    for (int round = 0; round < 3; round++)
+        for (const auto& sz : sizes) {
+            TestResizeHost(frame, sz[0], sz[1]);
+            Drain();
+        }
+    while (fills < 10) std::this_thread::yield();
+    stop = true;
+    drawer.join();
+    Drain();
+    RECTL cr;
+    WinQueryWindowRect(client, &cr);
+    EXPECT_EQ(cr.xRight, 640);
+    ULONG pel = PelAt(client, cr.xRight / 2, cr.yTop / 2);
+    EXPECT_TRUE(pel == 0x000000FFu || pel == 0x0000FF00u || pel == 0x00FF0000u) << std::hex << pel;
+    GpiDestroyPS(hps);
+}
+
 }  // namespace

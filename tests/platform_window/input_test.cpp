@@ -1,7 +1,9 @@
 // Focus, keyboard and mouse routing, enabling, capture, window text and
 // the dialog frame.
+#include "platform/drivers/display/null_display.h"
 #include "platform/testapi/kernel.h"
 #include "platform/testapi/window.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/messages.h"
 #include "wm_fixture.h"
 
@@ -283,6 +285,64 @@ TEST_F(Input, SetWindowPosMovesSizesAndOrders) {
     EXPECT_EQ(WinQueryWindow(dialog, QW_TOP, FALSE), first);
     EXPECT_EQ(WinQueryWindow(first, QW_NEXT, FALSE), second);
     EXPECT_EQ(WinQueryWindow(second, QW_PREV, FALSE), first);
+}
+
+TEST_F(Input, SubclassingReplacesTheProcedureAndHandsBackTheOldOne) {
+    static PFNWP previous = nullptr;
+    static int seen = 0;
+    seen = 0;
+    PFNWP sub = [](HWND h, USHORT m, MPARAM a, MPARAM b) -> MRESULT {
+        if (m == WM_USER + 3) seen++;
+        return previous(h, m, a, b);
+    };
+    previous = WinSubclassWindow(first, sub);
+    EXPECT_EQ(previous, &RecordingProc);
+    WinSendMsg(first, WM_USER + 3, 0, 0);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(LoggedFor(first, WM_USER + 3).size(), 1u);  // the old one still runs
+    EXPECT_EQ(WinSubclassWindow(first, nullptr), nullptr);  // refused, nothing changes
+    WinSendMsg(first, WM_USER + 3, 0, 0);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(WinSubclassWindow(HWND(0x4321), sub), nullptr);
+}
+
+TEST_F(Input, ClipboardKeepsTextThroughTheDisplay) {
+    vpm::ClipboardSetText("1.25\xC3\xA9");
+    EXPECT_EQ(vpm::ClipboardGetText(), "1.25\xC3\xA9");
+    vpm::ClipboardSetText("");
+    EXPECT_EQ(vpm::ClipboardGetText(), "");
+}
+
+TEST_F(Input, AWindowDestroyingItselfInItsDestroyIsNotDestroyedTwice) {
+    int destroys = 0;
+    SetMsgHook([&](HWND h, USHORT msg, MPARAM, MPARAM, MRESULT*) {
+        if (msg == WM_DESTROY && h == first) {
+            destroys++;
+            EXPECT_FALSE(WinDestroyWindow(first));
+            EXPECT_FALSE(WinDestroyWindow(dialog));  // already on its way
+        }
+        return false;
+    });
+    EXPECT_TRUE(WinDestroyWindow(dialog));
+    EXPECT_EQ(destroys, 1);
+    EXPECT_EQ(WinQueryWindowUShort(first, QWS_ID), 0);
+}
+
+TEST_F(Input, ClosingAWindowGivesTheDesktopFocusBackToTheWindowWithTheFocus) {
+    HWND owned = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", WS_VISIBLE | FS_DLGBORDER, 600, 300, 100, 100, first,
+                                 HWND_TOP, 7, nullptr, nullptr);
+    HWND field = WinCreateWindow(owned, kClass, "", WS_VISIBLE, 10, 10, 50, 20, owned, HWND_TOP, 1, nullptr, nullptr);
+    WinSetFocus(HWND_DESKTOP, field);
+    Drain();
+    auto* null = vpm::display::TheNullDisplay();
+    int lx, ly;
+    auto hostAtScreen = [&](LONG sx, LONG sy) { return null->hostAt(sx, 768 - 1 - sy, &lx, &ly); };
+    ASSERT_EQ(null->activeHost(), hostAtScreen(650, 350));
+    // As a dialog ends: the focus goes back first, then the window goes.
+    WinSetFocus(HWND_DESKTOP, first);
+    WinDestroyWindow(owned);
+    EXPECT_EQ(null->activeHost(), hostAtScreen(150, 250));
+    EXPECT_NE(null->activeHost(), 0);
 }
 
 }  // namespace

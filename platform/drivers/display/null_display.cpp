@@ -85,7 +85,9 @@ void NullDisplay::destroyHost(HostId host) {
     std::lock_guard lock(mutex_);
     hosts_.erase(host);
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), host), zOrder_.end());
-    if (active_ == host) active_ = zOrder_.empty() ? 0 : zOrder_.back();
+    // Like an X server without a window manager, the keyboard focus goes
+    // nowhere until someone activates a host again.
+    if (active_ == host) active_ = 0;
     // Input still queued for the host is dropped with it.
     events_.erase(std::remove_if(events_.begin(), events_.end(), [host](const Event& e) { return e.host == host; }),
                   events_.end());

@@ -102,7 +102,7 @@ public:
         for (const std::string& name : candidates) {
             // Named explicitly: SDL must never fall back to an off-screen
             // driver on its own.
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
             if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
                 const char* got = SDL_GetCurrentVideoDriver();
                 if (got && name == got) {
@@ -224,7 +224,13 @@ public:
         if (SDL_Window* w = find(host)) SDL_RestoreWindow(w);
     }
     void raiseHost(HostId host) override {
-        if (SDL_Window* w = find(host)) SDL_RaiseWindow(w);
+        SDL_Window* w = find(host);
+        if (!w || !(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) return;
+        SDL_RaiseWindow(w);
+        // Without a window manager (or with one that ignores the request)
+        // the keyboard would stay with a window that is gone; X11 takes
+        // the focus directly, other drivers refuse and the raise stands.
+        SDL_SetWindowInputFocus(w);
     }
 
     void present(HostId host, const uint32_t* pels, int width, int height, const PelRect& dirty) override {

@@ -82,10 +82,22 @@ HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
 BOOL GpiDeleteBitmap(HBITMAP hbm);
 
 BOOL GpiErase(HPS hps);
+// World (X, Y) lands on device pel
+//   (floor((X·fxM11 + Y·fxM21 + 32768) / 65536) + lM31,
+//    floor((X·fxM12 + Y·fxM22 + 32768) / 65536) + lM32),
+// worked out in wide integers (no overflow for any 32-bit values), then
+// through the page viewport. Only TRANSFORM_REPLACE; lM13, lM23 must be 0
+// and lM33 1.
 BOOL GpiSetDefaultViewMatrix(HPS hps, LONG lCount, PMATRIXLF pmatlf, LONG lOptions);
 BOOL GpiSetColor(HPS hps, LONG lColor);
 BOOL GpiSetBackColor(HPS hps, LONG lColor);
 BOOL GpiMove(HPS hps, PPOINTL pptlPoint);
 LONG GpiLine(HPS hps, PPOINTL pptlEndPoint);
 LONG GpiSetPel(HPS hps, PPOINTL pptlPoint);
+// Target points in device pels of the target, source points in bitmap pels
+// of the source (no view matrix applies to either); upper-right corners
+// exclusive. Four points stretch or compress by nearest sampling (target pel
+// t takes source pel floor(t·sw/tw) on each axis), three copy 1:1. Clipped to
+// both devices; an empty rectangle draws nothing. ROP_SRCCOPY, ROP_ZERO and
+// ROP_ONE (the last two without a source); other ROPs give GPI_ERROR.
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop, ULONG flOptions);

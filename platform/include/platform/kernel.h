@@ -45,5 +45,7 @@ USHORT DosCreateThread(PFNTHREAD pfnEntry, PTID ptid, PBYTE pbStackEnd);
 #define DCWW_WAIT 0
 #define DCWW_NOWAIT 1
 // Waits until the thread *ptid (started by DosCreateThread) has ended.
-// Returns at once for a thread that has already ended or never existed.
+// Returns at once for a thread that has already ended (NO_ERROR) or never
+// existed (ERROR_INVALID_THREADID). With DCWW_NOWAIT a thread still running
+// gives ERROR_THREAD_NOT_TERMINATED. A thread cannot wait for itself.
 USHORT DosWaitThread(PTID ptid, USHORT usOption);

@@ -37,8 +37,8 @@ ControlPainter::ControlPainter(HWND hwnd) {
     // template puts them partly over it.
     if (WinQueryWindow(hwnd, QW_PARENT, FALSE) == top && (QueryWindowStyle(top) & FS_DLGBORDER)) {
         int b = VPM_DIALOG_BORDER_WIDTH;
-        target_.area = Intersect(target_.area, PelRect{b, b, static_cast<int>(topRect.xRight) - b,
-                                                       static_cast<int>(topRect.yTop) - b});
+        target_.area = Intersect(
+            target_.area, PelRect{b, b, static_cast<int>(topRect.xRight) - b, static_cast<int>(topRect.yTop) - b});
     }
     ready_ = true;
 }

@@ -16,12 +16,12 @@ namespace vpm {
 
 namespace ui {
 constexpr uint32_t kFace = VPM_DIALOG_BACKGROUND_RGB;  // dialog and button background
-constexpr uint32_t kLight = 0xFFFFFF;         // lit edge of a raised border
-constexpr uint32_t kShadow = 0x808080;        // shaded edge
-constexpr uint32_t kFrameLine = 0x000000;     // outlines
+constexpr uint32_t kLight = 0xFFFFFF;                  // lit edge of a raised border
+constexpr uint32_t kShadow = 0x808080;                 // shaded edge
+constexpr uint32_t kFrameLine = 0x000000;              // outlines
 constexpr uint32_t kText = 0x000000;
 constexpr uint32_t kDisabledText = 0x808080;
-constexpr uint32_t kFieldBack = 0xFFFFFF;     // inside an entry field
+constexpr uint32_t kFieldBack = 0xFFFFFF;  // inside an entry field
 constexpr uint32_t kSelectionBack = 0x000080;
 constexpr uint32_t kSelectionText = 0xFFFFFF;
 }  // namespace ui

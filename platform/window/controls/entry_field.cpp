@@ -22,10 +22,10 @@ namespace {
 
 struct FieldState {
     EntryFieldModel model;
-    int scroll = 0;           // pels of text hidden left of the text area
-    bool tracking = false;    // selecting with mouse button 1 held
+    int scroll = 0;         // pels of text hidden left of the text area
+    bool tracking = false;  // selecting with mouse button 1 held
     bool focusByClick = false;
-    bool changed = false;     // for EM_QUERYCHANGED
+    bool changed = false;  // for EM_QUERYCHANGED
 };
 
 ControlStates<FieldState>& states() {
@@ -49,7 +49,9 @@ std::string shown(HWND hwnd, const EntryFieldModel& m) {
     return m.text();
 }
 
-int prefixWidth(const std::string& s, int n) { return text::TextWidth(s.data(), std::clamp(n, 0, static_cast<int>(s.size()))); }
+int prefixWidth(const std::string& s, int n) {
+    return text::TextWidth(s.data(), std::clamp(n, 0, static_cast<int>(s.size())));
+}
 
 int areaWidth(HWND hwnd) {
     RECTL r{};

@@ -7,8 +7,7 @@ namespace vpm {
 int EntryFieldModel::clamp(int position) const { return std::clamp(position, 0, length()); }
 
 std::string EntryFieldModel::selectedText() const {
-    return text_.substr(static_cast<size_t>(selectionStart()),
-                        static_cast<size_t>(selectionEnd() - selectionStart()));
+    return text_.substr(static_cast<size_t>(selectionStart()), static_cast<size_t>(selectionEnd() - selectionStart()));
 }
 
 void EntryFieldModel::setText(std::string_view bytes) {

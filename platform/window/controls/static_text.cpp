@@ -3,12 +3,12 @@
 #include <string>
 
 #include "platform/gpi.h"
+#include "platform/graphics/text.h"
 #include "platform/window/controls/control_messages.h"
 #include "platform/window/controls/control_paint.h"
 #include "platform/window/controls/system_icon.h"
 #include "platform/window/controls/window_style.h"
 #include "platform/window/controls/window_text.h"
-#include "platform/graphics/text.h"
 #include "platform/window/messages.h"
 
 namespace vpm {
@@ -17,7 +17,8 @@ namespace {
 
 constexpr ULONG kKindMask = 0x00FF;
 // The DT_* bits a static text takes from its style.
-constexpr USHORT kTextFlagMask = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_HALFTONE | DT_MNEMONIC | DT_WORDBREAK;
+constexpr USHORT kTextFlagMask =
+    DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_HALFTONE | DT_MNEMONIC | DT_WORDBREAK;
 
 void drawText(HWND hwnd, ControlPainter& p, ULONG style) {
     std::string text = WindowTextOf(hwnd);
@@ -56,8 +57,8 @@ void paint(HWND hwnd) {
             int cw = text::TextWidth(caption.data(), static_cast<int>(caption.size()));
             int x = text::SystemFont().avgCharWidth;
             p.fill(x - 2, 0, x + cw + 2, text::SystemFont().lineHeight, ui::kFace);
-            p.text(x, text::SystemFont().ascent, caption, WinIsWindowEnabled(hwnd) ? ui::kText : ui::kDisabledText,
-                   0, 0, w, h);
+            p.text(x, text::SystemFont().ascent, caption, WinIsWindowEnabled(hwnd) ? ui::kText : ui::kDisabledText, 0,
+                   0, w, h);
         }
         return;
     }

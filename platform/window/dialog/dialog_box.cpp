@@ -14,15 +14,13 @@ HWND LoadDialog(HWND parent, HWND owner, PFNWP proc, USHORT id, PVOID createPara
     return CreateDialogFromTemplate(parent, owner, proc, def, createParams);
 }
 
-HWND CreateDialogFromTemplate(HWND parent, HWND owner, PFNWP proc, const DialogTemplateDef& def,
-                              PVOID createParams) {
+HWND CreateDialogFromTemplate(HWND parent, HWND owner, PFNWP proc, const DialogTemplateDef& def, PVOID createParams) {
     DialogLayout layout;
     if (!LayoutDialogTemplate(def, SystemDialogUnits(), &layout)) return NULLHANDLE;
     return CreateDialogWindow(parent, owner, proc, layout, createParams);
 }
 
-USHORT DialogBoxFromTemplate(HWND parent, HWND owner, PFNWP proc, const DialogTemplateDef& def,
-                             PVOID createParams) {
+USHORT DialogBoxFromTemplate(HWND parent, HWND owner, PFNWP proc, const DialogTemplateDef& def, PVOID createParams) {
     HWND dlg = CreateDialogFromTemplate(parent, owner, proc, def, createParams);
     return dlg ? RunModalDialog(dlg) : static_cast<USHORT>(DID_ERROR);
 }

@@ -12,12 +12,10 @@ namespace vpm {
 // template or it does not parse.
 HWND LoadDialog(HWND parent, HWND owner, PFNWP proc, USHORT id, PVOID createParams);
 
-HWND CreateDialogFromTemplate(HWND parent, HWND owner, PFNWP proc, const DialogTemplateDef& def,
-                              PVOID createParams);
+HWND CreateDialogFromTemplate(HWND parent, HWND owner, PFNWP proc, const DialogTemplateDef& def, PVOID createParams);
 
 // Creates and runs the dialog modally, as WinDlgBox does with a template
 // from the resources.
-USHORT DialogBoxFromTemplate(HWND parent, HWND owner, PFNWP proc, const DialogTemplateDef& def,
-                             PVOID createParams);
+USHORT DialogBoxFromTemplate(HWND parent, HWND owner, PFNWP proc, const DialogTemplateDef& def, PVOID createParams);
 
 }  // namespace vpm

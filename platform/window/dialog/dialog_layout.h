@@ -25,9 +25,9 @@ struct DialogItemLayout {
 };
 
 struct DialogLayout {
-    DialogItemLayout window;  // the dialog itself; x, y relative to the dialog's parent
+    DialogItemLayout window;              // the dialog itself; x, y relative to the dialog's parent
     std::vector<DialogItemLayout> items;  // in item order
-    int focusItem = -1;  // index into items of the item named for the focus, -1 for none
+    int focusItem = -1;                   // index into items of the item named for the focus, -1 for none
 };
 
 // The template's items in pels. Item 0 is the dialog window; its cChildren

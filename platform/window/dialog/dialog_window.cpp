@@ -56,7 +56,8 @@ bool isInside(HWND ancestor, HWND hwnd) {
 void giveInitialFocus(DialogRecord& rec) {
     std::vector<NavigationItem> nav = DialogNavigation(rec);
     int target = -1;
-    if (rec.focusItem >= 0 && rec.focusItem < static_cast<int>(nav.size()) && nav[static_cast<size_t>(rec.focusItem)].focusable)
+    if (rec.focusItem >= 0 && rec.focusItem < static_cast<int>(nav.size()) &&
+        nav[static_cast<size_t>(rec.focusItem)].focusable)
         target = rec.focusItem;
     if (target < 0) target = FirstTabStop(nav);
     for (size_t i = 0; target < 0 && i < nav.size(); i++)
@@ -104,9 +105,9 @@ int ItemIndexOf(const DialogRecord& dialog, HWND hwnd) {
 HWND CreateDialogWindow(HWND parent, HWND owner, PFNWP proc, const DialogLayout& layout, PVOID createParams) {
     const DialogItemLayout& w = layout.window;
     // Hidden while its items are made and WM_INITDLG fills them.
-    HWND dlg = WinCreateWindow(parent, classOf(w), w.text.c_str(), w.style & ~WS_VISIBLE, clampShort(w.x),
-                               clampShort(w.y), clampShort(w.cx), clampShort(w.cy), owner, HWND_TOP, w.id,
-                               ctlDataOf(w), nullptr);
+    HWND dlg =
+        WinCreateWindow(parent, classOf(w), w.text.c_str(), w.style & ~WS_VISIBLE, clampShort(w.x), clampShort(w.y),
+                        clampShort(w.cx), clampShort(w.cy), owner, HWND_TOP, w.id, ctlDataOf(w), nullptr);
     if (!dlg) return NULLHANDLE;
 
     auto rec = std::make_shared<DialogRecord>();
@@ -157,6 +158,8 @@ USHORT RunModalDialog(HWND dialog) {
         rec->focusPending = false;
     }
 
+    // The loop runs on the thread's one queue; the message calls take the
+    // anchor block only as proof of connection, which the caller gave.
     QMSG qmsg{};
     while (!rec->dismissed && !rec->destroyed) {
         if (HWND f = WinQueryFocus(HWND_DESKTOP, FALSE); f && f != dialog && isInside(dialog, f)) rec->lastFocus = f;

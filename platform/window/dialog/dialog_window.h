@@ -19,9 +19,9 @@ struct DialogRecord {
     PFNWP frameProc = nullptr;   // the window's own class procedure, for default handling
     std::vector<HWND> items;     // in item order (0 where an item could not be made)
     PVOID createParams = nullptr;
-    HWND lastFocus = 0;          // the item that last had the focus
-    bool focusPending = false;   // WM_INITDLG left the focus to the dialog manager
-    int focusItem = -1;          // the template's focus item, index into items
+    HWND lastFocus = 0;         // the item that last had the focus
+    bool focusPending = false;  // WM_INITDLG left the focus to the dialog manager
+    int focusItem = -1;         // the template's focus item, index into items
     bool dismissed = false;
     USHORT result = DID_ERROR;
     bool destroyed = false;

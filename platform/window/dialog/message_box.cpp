@@ -53,8 +53,8 @@ using namespace vpm;
 
 // The box is placed in screen pels, so its parent is always the desktop.
 USHORT WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, USHORT flStyle) {
-    DialogLayout layout = LayoutMessageBox(pszText ? pszText : "", pszCaption ? pszCaption : "", idWindow, flStyle,
-                                           placeFor(hwndOwner));
+    DialogLayout layout =
+        LayoutMessageBox(pszText ? pszText : "", pszCaption ? pszCaption : "", idWindow, flStyle, placeFor(hwndOwner));
     HWND box = CreateDialogWindow(HWND_DESKTOP, hwndOwner, MessageBoxProc, layout, nullptr);
     return box ? RunModalDialog(box) : static_cast<USHORT>(MBID_ERROR);
 }

@@ -87,7 +87,8 @@ std::vector<std::string> WrapMessageText(std::string_view cp850, int maxWidth) {
     size_t start = 0;
     for (;;) {
         size_t end = cp850.find_first_of("\r\n", start);
-        std::string_view para = cp850.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view para =
+            cp850.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         wrapParagraph(para, maxWidth, &lines);
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -149,7 +150,8 @@ DialogLayout LayoutMessageBox(std::string_view text, std::string_view caption, U
         layout.items.push_back(staticItem(kMessageBoxHeadingId, std::string(caption), SS_TEXT | DT_CENTER | DT_TOP,
                                           left, fromTop(top, lh), contentWidth, lh));
         top += lh + vpad;
-        layout.items.push_back(staticItem(kMessageBoxRuleId, "", SS_HALFTONERECT, left, fromTop(top, 1), contentWidth, 1));
+        layout.items.push_back(
+            staticItem(kMessageBoxRuleId, "", SS_HALFTONERECT, left, fromTop(top, 1), contentWidth, 1));
         top += 1 + vpad;
     }
     int textLeft = left;

@@ -51,7 +51,8 @@ VOID TestKey(USHORT vk, USHORT kc = 0);
 VOID TestKeyChar(CHAR ch, USHORT kc);
 // Alt pressed and released alone.
 VOID TestLoneAlt(VOID);
-// Typed text in UTF-8, one character at a time.
+// Typed text in UTF-8, one character at a time, as a keyboard's text input
+// delivers it; control characters are dropped (Enter, Tab: TestKey).
 VOID TestType(PCSZ pszUtf8);
 
 // ---- host actions (on a top-level window) ---------------------------------
