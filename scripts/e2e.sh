@@ -22,4 +22,4 @@ done
 # The program's own leaks are checked by the unit and program tests; here
 # the display and audio libraries it loads would only add noise.
 export ASAN_OPTIONS=detect_leaks=0
-DISPLAY=$display ctest --test-dir "$build" --output-on-failure -L e2e
+DISPLAY=$display ctest --test-dir "$build" --output-on-failure -L e2e "${@:2}"

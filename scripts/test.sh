@@ -21,7 +21,7 @@ suite() {
   ctest --test-dir "$dir" -j"$jobs" --output-on-failure --label-exclude e2e
 }
 
-suite build-asan address,undefined
+suite build-asan address,undefined,float-cast-overflow,float-divide-by-zero
 suite build-tsan thread
 
 echo "== fuzzing the parameter parser"
