@@ -14,8 +14,9 @@ done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/tmp/vortane-xvfb.log 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+# Ready once it answers a request, not merely once its socket exists.
+for _ in $(seq 1 200); do
+  DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break
   sleep 0.05
 done
 

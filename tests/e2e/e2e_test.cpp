@@ -55,13 +55,22 @@ protected:
         // the picture's own size, so the copy shows every pel of the picture,
         // one-pel axes included, instead of dropping rows and columns.
         Shot s = screen.shot();
-        Xdotool("windowmove " + std::to_string(frame.id) + " 0 0");
-        Xdotool("windowsize " + std::to_string(frame.id) + " " + At(s.width, s.height));
         ASSERT_TRUE(WaitFor([&] {
             auto f = screen.windowNamed("Vortane");
-            return f && f->x == 0 && f->y == 0 && f->width == s.width && f->height == s.height &&
-                   screen.shot().at(s.width - 2, s.height - 2) == kWhite;
-        }, 10000));
+            if (f && f->x == 0 && f->y == 0 && f->width == s.width && f->height == s.height)
+                return screen.shot().at(s.width - 2, s.height - 2) == kWhite;
+            // Ask the window there is now: the desktop window behind a new
+            // host may be replaced while it is being set up.
+            if (!f) return false;
+            Xdotool("windowmove " + std::to_string(f->id) + " 0 0");
+            Xdotool("windowsize " + std::to_string(f->id) + " " + At(s.width, s.height));
+            return false;
+        }, 10000)) << [&] {
+            std::string all;
+            for (const WindowBox& b : screen.windowsNamed("Vortane"))
+                all += " [" + std::to_string(b.id) + " " + At(b.x, b.y) + " " + At(b.width, b.height) + "]";
+            return "windows named Vortane:" + all + " want id " + std::to_string(frame.id);
+        }();
         frame = *screen.windowNamed("Vortane");
         pointAtMainWindow();
     }
@@ -120,8 +129,7 @@ protected:
         Xdotool("key" + tabs + " space");
     }
 
-    bool menuIdleWithPicture() {
-        Shot s = screen.shot();
+    bool menuIdleWithPicture(const Shot& s) {
         return !labelIsGrey(s, kTypesX) && labelIsGrey(s, kRunX) && clientCount(s, kRed) > 100 &&
                clientCount(s, kDarkBlue) > 5 && screen.topLevels().size() == 1;
     }
@@ -193,7 +201,8 @@ struct SystemCase {
     const char* name;
     int index;
     int fields;
-    const char* value;
+    const char* valueByMouse;     // typed into the first field on each pass;
+    const char* valueByKeyboard;  // different, so each pass draws anew
 };
 
 class EachSystem : public ProgramOnX, public ::testing::WithParamInterface<SystemCase> {};
@@ -202,12 +211,21 @@ TEST_P(EachSystem, DrawsThroughTheMenuAndDialogByMouseAndByKeyboard) {
     const SystemCase& c = GetParam();
     for (Via via : {Via::Mouse, Via::Keyboard}) {
         SCOPED_TRACE(via == Via::Mouse ? "mouse" : "keyboard");
+        Shot before = screen.shot();
         auto dialog = openDialog(c.index, via);
         ASSERT_TRUE(dialog.has_value());
         screen.shot().savePng(std::string(c.name) + "-dialog");
-        typeAndOk(*dialog, c.value, c.fields);
-        ASSERT_TRUE(WaitFor([&] { return menuIdleWithPicture(); }, 20000));
-        screen.shot().savePng(std::string(c.name) + (via == Via::Mouse ? "-mouse" : "-keyboard"));
+        typeAndOk(*dialog, via == Via::Mouse ? c.valueByMouse : c.valueByKeyboard, c.fields);
+        // Done when the new picture is there, the menu is idle again and
+        // nothing changes any more.
+        Shot last;
+        ASSERT_TRUE(WaitFor([&] {
+            Shot now = screen.shot();
+            bool done = now.pels != before.pels && now.pels == last.pels && menuIdleWithPicture(now);
+            last = std::move(now);
+            return done;
+        }, 20000));
+        last.savePng(std::string(c.name) + (via == Via::Mouse ? "-mouse" : "-keyboard"));
         pointAtMainWindow();
     }
     screen.requestClose(frame.id);
@@ -215,8 +233,9 @@ TEST_P(EachSystem, DrawsThroughTheMenuAndDialogByMouseAndByKeyboard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, EachSystem,
-                         ::testing::Values(SystemCase{"duffing", 0, 4, "1.2"}, SystemCase{"henon", 1, 2, "1.3"},
-                                           SystemCase{"kam", 2, 1, "1.25"}),
+                         ::testing::Values(SystemCase{"duffing", 0, 4, "1.2", "0.8"},
+                                           SystemCase{"henon", 1, 2, "1.39", "1.35"},
+                                           SystemCase{"kam", 2, 1, "1.3", "1.2"}),
                          [](const ::testing::TestParamInfo<SystemCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ProgramOnX, ClosingDuringADuffingRunExitsWithZero) {

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,13 +27,22 @@ ProgramProcess::ProgramProcess(bool noDisplay) {
     for (auto& kv : env) envp.push_back(kv.data());
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    char* argv[] = {const_cast<char*>(VORTANE_BINARY), nullptr};
-    if (posix_spawn(&pid_, VORTANE_BINARY, &fa, nullptr, argv, envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The program dies with the test, so a failed test leaves nothing
+        // behind; its output is not the test's (a program left running would
+        // hold the test runner's pipes open).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
+        int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        char* argv[] = {const_cast<char*>(VORTANE_BINARY), nullptr};
+        execve(VORTANE_BINARY, argv, envp.data());
+        _exit(127);
+    }
 }
 
 ProgramProcess::~ProgramProcess() {

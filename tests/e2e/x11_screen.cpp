@@ -50,7 +50,13 @@ void Shot::savePng(const std::string& name) const {
     std::fclose(f);
 }
 
+// Windows come and go while the tests look at them (a dialog closing
+// between listing the windows and asking for one's size); such a request
+// fails and the window is skipped, instead of Xlib ending the process.
+static int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 X11Screen::X11Screen() {
+    XSetErrorHandler(IgnoreXError);
     display_ = XOpenDisplay(nullptr);
     EXPECT_NE(display_, nullptr) << "cannot open the X display";
 }
@@ -82,7 +88,7 @@ std::vector<WindowBox> X11Screen::topLevels() {
         WindowBox box;
         box.id = children[i];
         Window child;
-        XTranslateCoordinates(display_, children[i], root, 0, 0, &box.x, &box.y, &child);
+        if (!XTranslateCoordinates(display_, children[i], root, 0, 0, &box.x, &box.y, &child)) continue;
         box.width = a.width;
         box.height = a.height;
         out.push_back(box);
