@@ -12,17 +12,21 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
+# Sanitizer builds: light optimisation and line tables only, which keeps
+# the two builds quick on small machines and the reports readable.
 suite() {
   local dir=$1 sanitize=$2
+  shift 2
   echo "== build ($sanitize) in $dir"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTANE_SANITIZE="$sanitize" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DVORTANE_SANITIZE="$sanitize" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== tests ($sanitize)"
   ctest --test-dir "$dir" -j"$jobs" --output-on-failure --label-exclude e2e
 }
 
 suite build-asan address,undefined,float-cast-overflow,float-divide-by-zero
-suite build-tsan thread
+suite build-tsan thread -DVORTANE_BENCH=OFF -DVORTANE_THREADED_TESTS_ONLY=ON
 
 echo "== fuzzing the parameter parser"
 scripts/fuzz.sh

@@ -98,8 +98,14 @@ protected:
     }
 
     // Opens the dialog of pulldown item `index` of "~Types"; returns it.
+    // The dialog is the one top-level window besides the main window.
+    std::optional<WindowBox> dialogWindow() {
+        for (const WindowBox& b : screen.topLevels())
+            if (b.name != "Vortane") return b;
+        return std::nullopt;
+    }
+
     std::optional<WindowBox> openDialog(int index, Via via) {
-        size_t before = screen.topLevels().size();
         if (via == Via::Mouse) {
             Xdotool("mousemove " + At(frame.x + kTypesX, frame.y + kBarY) + " click 1");
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -111,11 +117,9 @@ protected:
             for (int i = 0; i < index; i++) keys += " Down";
             Xdotool(keys + " Return");
         }
-        if (!WaitFor([&] { return screen.topLevels().size() > before; }, 10000)) return std::nullopt;
-        auto tops = screen.topLevels();
-        for (const WindowBox& b : tops)
-            if (b.id != frame.id) return b;
-        return std::nullopt;
+        std::optional<WindowBox> dialog;
+        WaitFor([&] { return (dialog = dialogWindow()).has_value(); }, 10000);
+        return dialog;
     }
 
     // Types into the dialog's first field (its text is selected when it
@@ -131,7 +135,7 @@ protected:
 
     bool menuIdleWithPicture(const Shot& s) {
         return !labelIsGrey(s, kTypesX) && labelIsGrey(s, kRunX) && clientCount(s, kRed) > 100 &&
-               clientCount(s, kDarkBlue) > 5 && screen.topLevels().size() == 1;
+               clientCount(s, kDarkBlue) > 5 && !dialogWindow();
     }
 
     X11Screen screen;
@@ -243,6 +247,6 @@ TEST_F(ProgramOnX, ClosingDuringADuffingRunExitsWithZero) {
     ASSERT_TRUE(dialog.has_value());
     Xdotool("mousemove " + At(dialog->x + dialog->width - 4, dialog->y + 4));
     Xdotool("key Tab Tab Tab Tab space");
-    screen.requestClose(frame.id);
+    screen.requestClose(screen.windowNamed("Vortane").value_or(frame).id);
     EXPECT_EQ(program->waitExit(20000), 0);
 }

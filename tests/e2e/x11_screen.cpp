@@ -91,6 +91,7 @@ std::vector<WindowBox> X11Screen::topLevels() {
         if (!XTranslateCoordinates(display_, children[i], root, 0, 0, &box.x, &box.y, &child)) continue;
         box.width = a.width;
         box.height = a.height;
+        box.name = WindowName(display_, children[i]);
         out.push_back(box);
     }
     if (children) XFree(children);
@@ -100,7 +101,7 @@ std::vector<WindowBox> X11Screen::topLevels() {
 std::vector<WindowBox> X11Screen::windowsNamed(const std::string& name) {
     std::vector<WindowBox> out;
     for (const WindowBox& b : topLevels())
-        if (WindowName(display_, b.id) == name) out.push_back(b);
+        if (b.name == name) out.push_back(b);
     return out;
 }
 

@@ -11,6 +11,7 @@ struct WindowBox {
     unsigned long id = 0;
     int x = 0, y = 0;  // screen pels, y downward
     int width = 0, height = 0;
+    std::string name;
 };
 
 struct Shot {

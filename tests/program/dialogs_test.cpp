@@ -131,35 +131,45 @@ TEST_F(DialogTest, OkStartsTheRunWithTheTypedValues) {
     EXPECT_GT(CountColor(picture, kDarkBlue), 0);
 }
 
-TEST_F(DialogTest, MoreThanFiveDigitsRunAtFullPrecisionAndShowRounded) {
-    HWND dlg = OpenByMouse(IDM_KAM);
-    ASSERT_NE(dlg, 0u);
-    TypeInto(dlg, IDE_KAM_A, "1.2345678");
-    Press(dlg, DID_OK);
-    ASSERT_TRUE(TestWaitIdle(TRUE));
-    EXPECT_EQ(DrawBlock.aParam[0], 1.2345678);
+// What a typed value becomes: the run takes it at full precision, the next
+// opening shows its five-digit text, and OK on that unchanged text stores
+// the value the text stands for.
+struct ReopenCase {
+    const char* name;
+    USHORT idm;
+    USHORT field;
+    int slot;
+    double* current;
+    const char* typed;
+    double parsed;
+    const char* shown;
+    double afterUnchangedOk;
+};
 
-    dlg = OpenByMouse(IDM_KAM);
-    ASSERT_NE(dlg, 0u);
-    EXPECT_EQ(FieldText(dlg, IDE_KAM_A), "1.2346");
-    Press(dlg, DID_OK);
-    ASSERT_TRUE(TestWaitIdle(TRUE));
-    EXPECT_EQ(dKamA, 1.2346);
-}
+TEST_F(DialogTest, TypedValuesRunAsParsedAndComeBackAsTheirText) {
+    const ReopenCase cases[] = {
+        // More than five significant digits: rounded only when shown again.
+        {"digits", IDM_KAM, IDE_KAM_A, 0, &dKamA, "1.2345678", 1.2345678, "1.2346", 1.2346},
+        // A text longer than a field takes is shown and read back whole.
+        {"long text", IDM_HENON, IDE_HENON_B, 1, &dHenonB, "112500", 112500.0, "1.125e+005", 112500.0},
+    };
+    for (const ReopenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dlg = OpenByMouse(c.idm);
+        ASSERT_NE(dlg, 0u);
+        TypeInto(dlg, c.field, c.typed);
+        Press(dlg, DID_OK);
+        ASSERT_TRUE(TestWaitIdle(TRUE));
+        EXPECT_EQ(DrawBlock.aParam[c.slot], c.parsed);
 
-TEST_F(DialogTest, LongFormattedTextsSurviveAnUnchangedOk) {
-    HWND dlg = OpenByMouse(IDM_HENON);
-    ASSERT_NE(dlg, 0u);
-    TypeInto(dlg, IDE_HENON_B, "112500");
-    Press(dlg, DID_OK);
-    ASSERT_TRUE(TestWaitIdle(TRUE));
-
-    dlg = OpenByMouse(IDM_HENON);
-    ASSERT_NE(dlg, 0u);
-    EXPECT_EQ(FieldText(dlg, IDE_HENON_B), "1.125e+005");
-    Press(dlg, DID_OK);
-    ASSERT_TRUE(TestWaitIdle(TRUE));
-    EXPECT_EQ(dHenonB, 112500.0);
+        dlg = OpenByMouse(c.idm);
+        ASSERT_NE(dlg, 0u);
+        EXPECT_EQ(FieldText(dlg, c.field), c.shown);
+        Press(dlg, DID_OK);
+        ASSERT_TRUE(TestWaitIdle(TRUE));
+        EXPECT_EQ(*c.current, c.afterUnchangedOk);
+        EXPECT_EQ(DrawBlock.aParam[c.slot], c.afterUnchangedOk);
+    }
 }
 
 TEST_F(DialogTest, FailedThreadCreationShowsTheMessageOverTheDialog) {

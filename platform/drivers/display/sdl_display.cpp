@@ -106,6 +106,12 @@ public:
             if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
                 const char* got = SDL_GetCurrentVideoDriver();
                 if (got && name == got) {
+                    // X11 can take our pels as they are (shared-memory
+                    // images). Behind a GL renderer instead, SDL would
+                    // recreate each window for GL and start a software GL
+                    // with dozens of threads and much memory. Wayland has
+                    // no such path, so it keeps SDL's default.
+                    if (name == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
                     opened_ = true;
                     break;
                 }
