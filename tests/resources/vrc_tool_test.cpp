@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,9 +54,11 @@ TEST(VrcBuild, EmittedSourceHoldsEveryResourceByte) {
         size_t end = source.find("};", begin);
         std::string body = source.substr(begin + name.size(), end - begin - name.size());
         std::vector<uint8_t> bytes;
-        const std::regex hex("0x([0-9A-F]{2})");
-        for (auto it = std::sregex_iterator(body.begin(), body.end(), hex); it != std::sregex_iterator(); ++it)
-            bytes.push_back(static_cast<uint8_t>(std::stoi((*it)[1].str(), nullptr, 16)));
+        // Every byte is written as 0xHH.
+        for (size_t at = body.find("0x"); at != std::string::npos; at = body.find("0x", at + 2)) {
+            ASSERT_LE(at + 4, body.size());
+            bytes.push_back(static_cast<uint8_t>(std::stoi(body.substr(at + 2, 2), nullptr, 16)));
+        }
         EXPECT_EQ(bytes, compiled[i].bytes);
         const std::string entry = "{" + std::to_string(compiled[i].type) + ", " + std::to_string(compiled[i].id) +
                                   ", kResource" + std::to_string(i) + ",";
