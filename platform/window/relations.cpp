@@ -94,6 +94,17 @@ USHORT WinQueryWindowUShort(HWND hwnd, SHORT index) {
     return v;
 }
 
+ULONG WinQueryWindowULong(HWND hwnd, SHORT index) {
+    if (!wm::OnMainThread()) return 0;
+    Window* w = FindWindow(hwnd);
+    if (!w) return 0;
+    if (index == QWL_STYLE) return w->style;
+    if (index < 0 || static_cast<size_t>(index) + sizeof(ULONG) > w->windowData.size()) return 0;
+    ULONG v;
+    std::memcpy(&v, w->windowData.data() + index, sizeof v);
+    return v;
+}
+
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, SHORT cwpt) {
     if (!wm::OnMainThread() || cwpt < 0 || (cwpt > 0 && !prgptl)) return FALSE;
     LONG fx, fy, tx, ty;

@@ -255,6 +255,18 @@ TEST_F(MessageCore, WindowWordsAreZeroAndBoundsChecked) {
     EXPECT_EQ(WinQueryWindowUShort(hwnd, 2), 0);
     EXPECT_EQ(WinQueryWindowUShort(hwnd, 3), 0);   // would read past the end
     EXPECT_EQ(WinQueryWindowUShort(hwnd, 100), 0);
+    EXPECT_EQ(WinQueryWindowULong(hwnd, 0), 0u);
+    EXPECT_EQ(WinQueryWindowULong(hwnd, 1), 0u);   // would read past the end
+}
+
+TEST_F(MessageCore, StyleWordIsTheCreationStyle) {
+    const ULONG style = WS_VISIBLE | WS_TABSTOP | WS_GROUP | 0x0008;
+    HWND parent = CreateObject();
+    HWND child = WinCreateWindow(parent, kClass, "", style, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 3, nullptr, nullptr);
+    ASSERT_NE(child, 0u);
+    EXPECT_EQ(WinQueryWindowULong(child, QWL_STYLE) & ~(WS_MINIMIZED | WS_MAXIMIZED), style);
+    WinDestroyWindow(child);
+    EXPECT_EQ(WinQueryWindowULong(child, QWL_STYLE), 0u) << "a stale handle finds nothing";
 }
 
 TEST_F(MessageCore, UnhandledCharGoesToTheOwnerElseTheParent) {

@@ -335,6 +335,10 @@ HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL fLock);
 HWND WinWindowFromID(HWND hwndParent, USHORT id);
 USHORT WinQueryWindowUShort(HWND hwnd, SHORT index);
 #define QWS_ID (-1)
+// A 32-bit word of a window: QWL_STYLE its style (WS_* and the class's own
+// bits), or a window-data word at a byte offset. 0 for an unknown window.
+ULONG WinQueryWindowULong(HWND hwnd, SHORT index);
+#define QWL_STYLE (-2)
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl);
 BOOL WinShowWindow(HWND hwnd, BOOL fShow);
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);

@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "platform/graphics/text.h"
-#include "platform/window/controls/window_style.h"
 
 namespace vpm {
 
@@ -35,7 +34,7 @@ ControlPainter::ControlPainter(HWND hwnd) {
     originY_ = static_cast<int>(topRect.yTop - corner.y - height_);
     // Items of a dialog leave the dialog's border alone, even where the
     // template puts them partly over it.
-    if (WinQueryWindow(hwnd, QW_PARENT, FALSE) == top && (QueryWindowStyle(top) & FS_DLGBORDER)) {
+    if (WinQueryWindow(hwnd, QW_PARENT, FALSE) == top && (WinQueryWindowULong(top, QWL_STYLE) & FS_DLGBORDER)) {
         int b = VPM_DIALOG_BORDER_WIDTH;
         target_.area = Intersect(
             target_.area, PelRect{b, b, static_cast<int>(topRect.xRight) - b, static_cast<int>(topRect.yTop) - b});

@@ -11,7 +11,6 @@
 #include "platform/window/controls/control_paint.h"
 #include "platform/window/controls/control_states.h"
 #include "platform/window/controls/entry_field_model.h"
-#include "platform/window/controls/window_style.h"
 #include "platform/window/controls/window_text.h"
 #include "platform/window/messages.h"
 #include "platform/window/utf8.h"
@@ -37,7 +36,7 @@ bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP, FALSE) == hwnd; }
 void redraw(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
 void beep() { WinAlarm(HWND_DESKTOP, WA_WARNING); }
 
-ULONG styleOf(HWND hwnd) { return QueryWindowStyle(hwnd); }
+ULONG styleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 bool readOnly(HWND hwnd) { return (styleOf(hwnd) & ES_READONLY) != 0; }
 
 // Space between the window's edge and the text.

@@ -7,7 +7,6 @@
 #include "platform/window/controls/control_messages.h"
 #include "platform/window/controls/control_paint.h"
 #include "platform/window/controls/control_states.h"
-#include "platform/window/controls/window_style.h"
 #include "platform/window/controls/window_text.h"
 #include "platform/window/messages.h"
 
@@ -39,7 +38,7 @@ void setPressed(HWND hwnd, ButtonState& s, bool pressed) {
 // Posted, as a command from a control is: the button's handler finishes
 // before the owner acts on it, even if the owner then destroys the button.
 void click(HWND hwnd) {
-    ULONG style = QueryWindowStyle(hwnd);
+    ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
     HWND owner = WinQueryWindow(hwnd, QW_OWNER, FALSE);
     if (!owner) owner = WinQueryWindow(hwnd, QW_PARENT, FALSE);
     if (!owner || owner == HWND_DESKTOP || owner == HWND_OBJECT) return;
@@ -65,7 +64,7 @@ void endTracking(HWND hwnd, ButtonState& s) {
 void paint(HWND hwnd, const ButtonState& s) {
     ControlPainter p(hwnd);
     int w = p.width(), h = p.height();
-    ULONG style = QueryWindowStyle(hwnd);
+    ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
     bool down = s.pressed || s.hilite;
     p.fill(0, 0, w, h, ui::kFace);
     p.outline(0, 0, w, h, ui::kFrameLine);
@@ -123,7 +122,7 @@ MRESULT PushButtonWndProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
 
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
-        if (!(QueryWindowStyle(hwnd) & BS_NOPOINTERFOCUS)) WinSetFocus(HWND_DESKTOP, hwnd);
+        if (!(WinQueryWindowULong(hwnd, QWL_STYLE) & BS_NOPOINTERFOCUS)) WinSetFocus(HWND_DESKTOP, hwnd);
         s = states().find(hwnd);  // the focus change may have run anything
         if (!s) return TRUE;
         s->tracking = true;
@@ -161,7 +160,7 @@ MRESULT PushButtonWndProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
         return 0;
 
     case WM_QUERYDLGCODE:
-        return DLGC_BUTTON | DLGC_PUSHBUTTON | ((QueryWindowStyle(hwnd) & BS_DEFAULT) ? DLGC_DEFAULT : 0);
+        return DLGC_BUTTON | DLGC_PUSHBUTTON | ((WinQueryWindowULong(hwnd, QWL_STYLE) & BS_DEFAULT) ? DLGC_DEFAULT : 0);
 
     case BM_CLICK:
         click(hwnd);

@@ -7,7 +7,6 @@
 #include "platform/window/controls/control_messages.h"
 #include "platform/window/controls/control_paint.h"
 #include "platform/window/controls/system_icon.h"
-#include "platform/window/controls/window_style.h"
 #include "platform/window/controls/window_text.h"
 #include "platform/window/messages.h"
 
@@ -31,7 +30,7 @@ void drawText(HWND hwnd, ControlPainter& p, ULONG style) {
 
 void paint(HWND hwnd) {
     ControlPainter p(hwnd);
-    ULONG style = QueryWindowStyle(hwnd);
+    ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
     int w = p.width(), h = p.height();
     switch (style & kKindMask) {
     case SS_FGNDRECT:

@@ -1,7 +1,6 @@
 #include "platform/window/dialog/dialog_keys.h"
 
 #include "platform/window/controls/control_messages.h"
-#include "platform/window/controls/window_style.h"
 #include "platform/window/dialog/dialog_navigation.h"
 
 namespace vpm {

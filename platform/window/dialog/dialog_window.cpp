@@ -5,7 +5,6 @@
 
 #include "platform/window/controls/control_messages.h"
 #include "platform/window/controls/control_paint.h"
-#include "platform/window/controls/window_style.h"
 #include "platform/window/dialog/dialog_navigation.h"
 #include "platform/window/wm.h"
 
@@ -90,7 +89,7 @@ std::vector<NavigationItem> DialogNavigation(const DialogRecord& dialog) {
     for (HWND item : dialog.items) {
         NavigationItem n;
         n.focusable = item && IsFocusableItem(item);
-        n.style = item ? QueryWindowStyle(item) : 0;
+        n.style = item ? WinQueryWindowULong(item, QWL_STYLE) : 0;
         nav.push_back(n);
     }
     return nav;
