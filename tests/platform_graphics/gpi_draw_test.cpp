@@ -8,6 +8,7 @@
 
 #include "gpi_fixture.h"
 #include "platform/graphics/device.h"
+#include "tests/support/area_context.h"
 #include "platform/graphics/surface.h"
 
 namespace {
@@ -186,26 +187,10 @@ TEST(GpiDraw, ViewMatrixOptionsOtherThanReplaceAreRefused) {
     EXPECT_EQ(picture.pel(1, 1), 0u) << "the identity stayed";
 }
 
-// A context of the window layer's kind, whose surface the test can watch.
-class WatchedContext final : public vpm::DeviceContext {
-public:
-    explicit WatchedContext(std::shared_ptr<vpm::Surface> s, vpm::PelRect area)
-        : surface(std::move(s)), area_(area) {}
-    bool target(Target* out) override {
-        out->surface = surface;
-        out->area = area_;
-        return true;
-    }
-    std::shared_ptr<vpm::Surface> surface;
-
-private:
-    vpm::PelRect area_;
-};
-
 TEST(GpiDraw, DrawingMarksWhatChangedDirtyInSurfaceCoordinates) {
     auto surface = std::make_shared<vpm::Surface>(100, 80, 0xFFFFFF);
     // The device is the area x 10..59, y 20..49 of the surface.
-    const HDC hdc = vpm::RegisterDeviceContext(std::make_shared<WatchedContext>(surface, vpm::PelRect{10, 20, 60, 50}));
+    const HDC hdc = vpm::RegisterDeviceContext(std::make_shared<AreaContext>(surface, vpm::PelRect{10, 20, 60, 50}));
     SIZEL page{0, 0};
     const HPS hps = GpiCreatePS(0, hdc, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
     auto take = [&] {
@@ -244,7 +229,7 @@ TEST(GpiDraw, DrawingMarksWhatChangedDirtyInSurfaceCoordinates) {
 
 TEST(GpiDraw, ADeviceHangingOverItsSurfaceEdgeIsClippedToTheSurface) {
     auto surface = std::make_shared<vpm::Surface>(20, 20, 0xFFFFFF);
-    const HDC hdc = vpm::RegisterDeviceContext(std::make_shared<WatchedContext>(surface, vpm::PelRect{-5, 10, 15, 30}));
+    const HDC hdc = vpm::RegisterDeviceContext(std::make_shared<AreaContext>(surface, vpm::PelRect{-5, 10, 15, 30}));
     SIZEL page{0, 0};
     const HPS hps = GpiCreatePS(0, hdc, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
     GpiSetColor(hps, CLR_RED);

@@ -4,6 +4,7 @@
 
 #include "gpi_fixture.h"
 #include "platform/graphics/device.h"
+#include "tests/support/area_context.h"
 
 namespace {
 
@@ -191,21 +192,6 @@ TEST(GpiSetup, HandlesAreNeverReused) {
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
-
-// The window layer's kind of context: its own surface, any area of it.
-class AreaContext final : public vpm::DeviceContext {
-public:
-    AreaContext(std::shared_ptr<vpm::Surface> s, vpm::PelRect area) : surface_(std::move(s)), area_(area) {}
-    bool target(Target* out) override {
-        out->surface = surface_;
-        out->area = area_;
-        return true;
-    }
-
-private:
-    std::shared_ptr<vpm::Surface> surface_;
-    vpm::PelRect area_;
-};
 
 TEST(GpiSetup, ARegisteredContextIsFoundUntilUnregistered) {
     auto surface = std::make_shared<vpm::Surface>(10, 10, 0);

@@ -2,28 +2,10 @@
 
 #include <mutex>
 
-namespace {
-
-class InsetContext : public vpm::DeviceContext {
-public:
-    InsetContext(std::shared_ptr<vpm::Surface> surface, vpm::PelRect area)
-        : surface_(std::move(surface)), area_(area) {}
-    bool target(Target* out) override {
-        out->surface = surface_;
-        out->area = area_;
-        return true;
-    }
-
-private:
-    std::shared_ptr<vpm::Surface> surface_;
-    vpm::PelRect area_;
-};
-
-}  // namespace
-
+#include "tests/support/area_context.h"
 void TextDevice::SetUp() {
     surface_ = std::make_shared<vpm::Surface>(kSurfaceW, kSurfaceH, kWhite);
-    hdc_ = vpm::RegisterDeviceContext(std::make_shared<InsetContext>(surface_, kArea));
+    hdc_ = vpm::RegisterDeviceContext(std::make_shared<AreaContext>(surface_, kArea));
     ASSERT_NE(hdc_, NULLHANDLE);
     SIZEL size{0, 0};
     hps_ = GpiCreatePS(0, hdc_, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
