@@ -32,13 +32,13 @@ struct Program {
     bool running = false;
     bool finished = false;
     int exitCode = 0;
-
-    ~Program() { TestStopProgram(); }
 };
 
+// Never destroyed: the process may end from the program's own thread, which
+// must not then be joined by itself.
 Program& program() {
-    static Program p;
-    return p;
+    static Program* p = new Program;
+    return *p;
 }
 
 NullDisplay& null() { return *display::TheNullDisplay(); }
@@ -205,6 +205,12 @@ VOID TestStopProgram(VOID) {
         }
     }
     if (p.thread.joinable()) p.thread.join();
+}
+
+VOID TestRequestQuit(VOID) {
+    Event e;
+    e.type = EventType::Quit;
+    null().inject(e);
 }
 
 VOID TestMouseMove(LONG sx, LONG sy) { injectMouse(EventType::MouseMove, sx, sy, false); }

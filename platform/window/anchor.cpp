@@ -7,26 +7,37 @@
 
 namespace {
 
-std::mutex anchorMutex;
-std::set<HAB> liveAnchors;
-HAB nextAnchor = 1;
+struct Anchors {
+    std::mutex mutex;
+    std::set<HAB> live;
+    HAB next = 1;
+};
+
+// Never destroyed: a drawing thread may still end its anchor block while
+// the process exits.
+Anchors& anchors() {
+    static Anchors* a = new Anchors;
+    return *a;
+}
 thread_local HAB threadAnchor = 0;
 
 }  // namespace
 
 HAB WinInitialize(USHORT) {
-    std::lock_guard lock(anchorMutex);
+    Anchors& a = anchors();
+    std::lock_guard lock(a.mutex);
     // A second call on the same thread gets the block it already has.
-    if (threadAnchor != 0 && liveAnchors.count(threadAnchor)) return threadAnchor;
-    HAB hab = nextAnchor++;
-    liveAnchors.insert(hab);
+    if (threadAnchor != 0 && a.live.count(threadAnchor)) return threadAnchor;
+    HAB hab = a.next++;
+    a.live.insert(hab);
     threadAnchor = hab;
     return hab;
 }
 
 BOOL WinTerminate(HAB hab) {
-    std::lock_guard lock(anchorMutex);
-    if (hab == 0 || hab != threadAnchor || !liveAnchors.erase(hab)) return FALSE;
+    Anchors& a = anchors();
+    std::lock_guard lock(a.mutex);
+    if (hab == 0 || hab != threadAnchor || !a.live.erase(hab)) return FALSE;
     threadAnchor = 0;
     return TRUE;
 }

@@ -198,6 +198,10 @@ void handleHostEvent(const Event& e) {
     case EventType::Text:
         handleText(e);
         return;
+    case EventType::Quit:
+        // As the task list's close: the main loop ends, the windows go.
+        WinPostMsg(NULLHANDLE, WM_QUIT, 0, 0);
+        return;
     default:
         break;
     }

@@ -19,9 +19,18 @@ struct Task {
     bool abandoned = false;
 };
 
-std::mutex taskMutex;
-std::condition_variable taskDone;
-std::deque<std::shared_ptr<Task>> tasks;
+struct Tasks {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::deque<std::shared_ptr<Task>> queue;
+};
+
+// Never destroyed: a waiting caller must not find its condition variable
+// gone while the process exits.
+Tasks& state() {
+    static Tasks* t = new Tasks;
+    return *t;
+}
 
 }  // namespace
 
@@ -33,16 +42,17 @@ bool RunOnMainThread(const std::function<void()>& fn, int timeoutMs) {
     if (!wm::Running()) return false;
     auto task = std::make_shared<Task>();
     task->fn = fn;
+    Tasks& t = state();
     {
-        std::lock_guard lock(taskMutex);
-        tasks.push_back(task);
+        std::lock_guard lock(t.mutex);
+        t.queue.push_back(task);
     }
     wm::Driver().wake();
-    std::unique_lock lock(taskMutex);
-    if (taskDone.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return task->done; })) return true;
+    std::unique_lock lock(t.mutex);
+    if (t.done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return task->done; })) return true;
     if (task->running) {
         // Started just now: fn uses the caller's state, so wait it out.
-        taskDone.wait(lock, [&] { return task->done; });
+        t.done.wait(lock, [&] { return task->done; });
         return true;
     }
     // Too late: the main loop must not run it against a caller that left.
@@ -51,28 +61,30 @@ bool RunOnMainThread(const std::function<void()>& fn, int timeoutMs) {
 }
 
 void RunMainTasks() {
+    Tasks& t = state();
     for (;;) {
         std::shared_ptr<Task> task;
         {
-            std::lock_guard lock(taskMutex);
-            if (tasks.empty()) return;
-            task = tasks.front();
-            tasks.pop_front();
+            std::lock_guard lock(t.mutex);
+            if (t.queue.empty()) return;
+            task = t.queue.front();
+            t.queue.pop_front();
             if (task->abandoned) continue;
             task->running = true;
         }
         task->fn();
         {
-            std::lock_guard lock(taskMutex);
+            std::lock_guard lock(t.mutex);
             task->done = true;
         }
-        taskDone.notify_all();
+        t.done.notify_all();
     }
 }
 
 bool MainTasksPending() {
-    std::lock_guard lock(taskMutex);
-    return !tasks.empty();
+    Tasks& t = state();
+    std::lock_guard lock(t.mutex);
+    return !t.queue.empty();
 }
 
 }  // namespace vpm

@@ -6,8 +6,9 @@
 namespace vpm {
 
 MessageQueue& Queue() {
-    static MessageQueue q;
-    return q;
+    // Never destroyed: other threads post into it until the very end.
+    static MessageQueue* q = new MessageQueue;
+    return *q;
 }
 
 bool MessageInRange(USHORT msg, USHORT first, USHORT last) {

@@ -22,8 +22,10 @@ struct Table {
 };
 
 Table& table() {
-    static Table t;
-    return t;
+    // Never destroyed: a drawing thread may still post to a window while
+    // the process exits.
+    static Table* t = new Table;
+    return *t;
 }
 
 bool slotOf(HWND hwnd, unsigned* slot) {

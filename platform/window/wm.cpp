@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/drivers/shutdown.h"
 #include "platform/window/classes.h"
 #include "platform/window/controls/register.h"
 #include "platform/window/message_queue.h"
@@ -74,7 +75,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     ResetWindowManagerState();
     Queue().clear();
     ClearWindowClasses();
-    display::Display().close();
+    ShutDownDrivers();
     wm::running.store(false, std::memory_order_release);
     wm::mainThread.store(std::thread::id());
     wm::currentQueue = 0;

@@ -1,10 +1,16 @@
 // The SDL audio driver on SDL's dummy device and on one that cannot open:
 // either way a beep takes its time and comes back, and the device is opened
-// once whoever beeps first.
+// once whoever beeps first, until the driver is closed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,6 +56,45 @@ TEST(SdlAudio, FirstBeepsFromSeveralThreadsOpenTheDeviceOnce) {
     const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
     EXPECT_EQ(report.openAttempts, 1u);
     EXPECT_EQ(report.tonesQueued, 3u);
+}
+
+TEST(SdlAudio, CloseReleasesTheDeviceAndALaterBeepOpensItAgain) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    vpm::SdlAudio().close();  // never beeped: nothing to do
+    vpm::SdlAudio().beep(440, 10);
+    EXPECT_TRUE(vpm::SdlAudioSettle().deviceOpen);
+    vpm::SdlAudio().close();
+    EXPECT_FALSE(vpm::SdlAudioSettle().deviceOpen);
+    vpm::SdlAudio().beep(440, 10);
+    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    EXPECT_TRUE(report.deviceOpen);
+    EXPECT_EQ(report.openAttempts, 2u);
+    EXPECT_EQ(report.tonesQueued, 2u);
+    vpm::SdlAudio().close();
+}
+
+// On a machine without a sound card libasound would print its complaints;
+// with a card it prints nothing anyway. Either way stderr stays empty.
+TEST(SdlAudio, AlsaWithoutACardPrintsNothing) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    char path[] = "/tmp/vortane-alsa-XXXXXX";
+    const int capture = mkstemp(path);
+    ASSERT_GE(capture, 0);
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(capture, 2);
+    vpm::SdlAudio().beep(440, 10);
+    vpm::SdlAudioSettle();
+    vpm::SdlAudio().close();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(capture);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    unlink(path);
+    EXPECT_EQ(text.str(), "");
 }
 
 }  // namespace

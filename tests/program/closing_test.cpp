@@ -1,17 +1,32 @@
 // Closing the main window: the loop ends, a running draw is stopped and
 // awaited before the window and the surfaces go, and the process exits 0.
+// The session ending the program (SIGTERM on a real screen) closes it the
+// same way.
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "draw/drawblock.h"
+#include "platform/drivers/driver_log.h"
 #include "program_fixture.h"
+#include "res/vortane.h"
 
 namespace {
 
-enum class CloseBy { HostButton, AltF4 };
+enum class CloseBy { HostButton, AltF4, SessionEnd };
 
 void RequestClose(CloseBy how) {
-    if (how == CloseBy::HostButton)
+    switch (how) {
+    case CloseBy::HostButton:
         ASSERT_TRUE(TestCloseHost(TestFrameWindow()));
-    else
+        break;
+    case CloseBy::AltF4:
         TestKey(VK_F4, KC_ALT);
+        break;
+    case CloseBy::SessionEnd:
+        TestRequestQuit();
+        break;
+    }
 }
 
 class ClosingTest : public ProgramTest, public ::testing::WithParamInterface<CloseBy> {};
@@ -50,8 +65,83 @@ TEST_P(ClosingTest, WithNoRunEverStartedDoesNotBlock) {
     EXPECT_EQ(TestBeepCount(), 0u);
 }
 
-std::string CloseByName(const ::testing::TestParamInfo<CloseBy>& param) {
-    return param.param == CloseBy::HostButton ? "HostButton" : "AltF4";
+TEST_P(ClosingTest, WithADialogOpenEndsTheDialogAndTheProgram) {
+    TestKeyChar('t', KC_ALT);
+    TestKey(VK_DOWN);
+    TestKey(VK_NEWLINE);
+    ASSERT_TRUE(TestWaitIdle());
+    ASSERT_NE(TestActiveDialog(), 0u);
+    // Alt+F4 and a close button cancel the dialog first, as Esc would; the
+    // session's request ends the program at once.
+    if (GetParam() == CloseBy::HostButton)
+        ASSERT_TRUE(TestCloseHost(TestActiveDialog()));
+    else
+        RequestClose(GetParam());
+    if (GetParam() != CloseBy::SessionEnd) {
+        ASSERT_TRUE(TestWaitIdle());
+        EXPECT_EQ(TestActiveDialog(), 0u);
+        RequestClose(GetParam());
+    }
+    int exitCode = -1;
+    ASSERT_TRUE(TestWaitProgramExit(10000, &exitCode));
+    EXPECT_EQ(exitCode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(CloseBy, ClosingTest, ::testing::Values(CloseBy::HostButton, CloseBy::AltF4), CloseByName);
+std::string CloseByName(const ::testing::TestParamInfo<CloseBy>& param) {
+    switch (param.param) {
+    case CloseBy::HostButton:
+        return "HostButton";
+    case CloseBy::AltF4:
+        return "AltF4";
+    case CloseBy::SessionEnd:
+        return "SessionEnd";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseBy, ClosingTest,
+                         ::testing::Values(CloseBy::HostButton, CloseBy::AltF4, CloseBy::SessionEnd), CloseByName);
+
+// The drivers end in one order, once, on the thread that ran the program:
+// audio first (its thread may still hold the library after the last beep),
+// then the display.
+TEST_F(ProgramTest, ShutdownClosesAudioThenDisplayOnceOnTheMainThread) {
+    std::thread::id mainThread;
+    OnMainThread([&] { mainThread = std::this_thread::get_id(); });
+    StartRunDirectly(HENONTHREAD, {1.4, 0.3});
+    ASSERT_TRUE(TestWaitIdle(TRUE));
+    vpm::ClearDriverCloses();
+    TestKey(VK_F4, KC_ALT);
+    int exitCode = -1;
+    ASSERT_TRUE(TestWaitProgramExit(10000, &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    const std::vector<vpm::DriverClose> closes = vpm::DriverCloses();
+    ASSERT_EQ(closes.size(), 2u);
+    EXPECT_EQ(closes[0].driver, "audio");
+    EXPECT_EQ(closes[1].driver, "display");
+    for (const vpm::DriverClose& c : closes) EXPECT_EQ(c.thread, mainThread) << c.driver;
+}
+
+// Whatever ends the process, static destruction must not pull the window
+// manager or the drivers from under a thread that is still at work: here
+// the main thread exits (as Xlib's handler of a fatal error does) while a
+// run copies and another thread keeps posting.
+TEST_F(ProgramTest, ExitDuringARunWhileAnotherThreadPostsEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            StartRunDirectly(DUFFINGTHREAD, {1.0, 0.3, 0.0, 10.0});
+            HWND client = TestClientWindow();
+            std::thread([client] {
+                HAB own = WinInitialize(0);
+                for (;;) {
+                    WinPostMsg(client, WM_USER + 2, 0, 0);
+                    std::this_thread::yield();
+                }
+                WinTerminate(own);
+            }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            OnMainThread([] { std::exit(3); });
+        },
+        ::testing::ExitedWithCode(3), "");
+}

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/drivers/driver_log.h"
+
 namespace vpm {
 namespace {
 
@@ -36,6 +38,8 @@ void NullAudioDriver::beep(unsigned frequency, unsigned milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
 }
+
+void NullAudioDriver::close() { RecordDriverClose("audio"); }
 
 NullAudioDriver& NullAudio() {
     static NullAudioDriver* driver = new NullAudioDriver;

@@ -18,6 +18,7 @@ struct BeepRecord {
 class NullAudioDriver final : public AudioDriver {
 public:
     void beep(unsigned frequency, unsigned milliseconds) override;
+    void close() override;
 };
 
 NullAudioDriver& NullAudio();

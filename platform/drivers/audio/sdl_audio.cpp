@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/drivers/audio/alsa_quiet.h"
+
 namespace vpm {
 namespace {
 
@@ -25,9 +27,9 @@ constexpr double kAmplitude = 0.25 * 32767.0;  // a moderate volume
 constexpr double kFadeSeconds = 0.005;         // ramps that keep the tone from clicking
 
 // Every SDL call happens on one thread of the driver's own, started with the
-// first beep and kept for the life of the process: SDL keeps per-thread
-// state for the threads that call it, and a drawing thread ends after its
-// beep. The beeping thread hands over the tone and waits out its length.
+// first beep and kept until shutdown: SDL keeps per-thread state for the
+// threads that call it, and a drawing thread ends after its beep. The
+// beeping thread hands over the tone and waits out its length.
 class SdlAudioDriver final : public AudioDriver {
 public:
     void beep(unsigned frequency, unsigned milliseconds) override {
@@ -49,6 +51,23 @@ public:
         return report_;
     }
 
+    void close() override {
+        std::thread player;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!playerStarted_) return;
+            closing_ = true;
+            player = std::move(player_);
+            wake_.notify_one();
+        }
+        // The player finishes the tone it holds, releases the device and
+        // the library, and ends; only this thread ever joins it.
+        if (player.joinable()) player.join();
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = false;
+        playerStarted_ = false;
+    }
+
 private:
     struct Tone {
         unsigned frequency;
@@ -58,8 +77,9 @@ private:
     // Caller holds mutex_. False when no thread could be started.
     bool startPlayer() {
         if (playerStarted_) return true;
+        if (closing_) return false;
         try {
-            std::thread(&SdlAudioDriver::play, this).detach();
+            player_ = std::thread(&SdlAudioDriver::play, this);
         } catch (const std::system_error&) {
             return false;
         }
@@ -67,12 +87,13 @@ private:
         return true;
     }
 
-    [[noreturn]] void play() {
+    void play() {
         for (;;) {
             Tone tone{};
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return !tones_.empty(); });
+                wake_.wait(lock, [this] { return !tones_.empty() || closing_; });
+                if (tones_.empty()) break;
                 tone = tones_.front();
                 tones_.pop_front();
             }
@@ -85,6 +106,21 @@ private:
             ++handled_;
             settled_.notify_all();
         }
+        release();
+    }
+
+    // Player thread only, as it ends.
+    void release() {
+        if (device_ != 0) {
+            SDL_CloseAudioDevice(device_);
+            device_ = 0;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        tried_ = false;
+        // SDL keeps per-thread state for this thread that only this call frees.
+        SDL_TLSCleanup();
+        std::lock_guard<std::mutex> lock(mutex_);
+        report_.deviceOpen = false;
     }
 
     // Player thread only. True when a device is there to play on.
@@ -92,6 +128,7 @@ private:
         if (tried_) return device_ != 0;
         tried_ = true;
         ++openAttempts_;
+        QuietAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         SDL_AudioSpec want{};
         want.freq = kWantedRate;
@@ -129,7 +166,9 @@ private:
     std::condition_variable wake_;
     std::condition_variable settled_;
     std::deque<Tone> tones_;
+    std::thread player_;
     bool playerStarted_ = false;
+    bool closing_ = false;
     unsigned handedOver_ = 0;
     unsigned handled_ = 0;
     SdlAudioReport report_{};

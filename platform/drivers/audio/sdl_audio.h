@@ -10,7 +10,7 @@ AudioDriver& SdlAudio();
 // What the driver did so far, for tests: waits until its player thread has
 // dealt with every tone handed to it, then reports.
 struct SdlAudioReport {
-    unsigned openAttempts;  // at most one, ever
+    unsigned openAttempts;  // one until the driver is closed and beeps again
     bool deviceOpen;
     unsigned tonesQueued;   // tones given to the device
     unsigned tonesSilent;   // tones with no device to play on

@@ -45,6 +45,7 @@ enum class EventType {
     FocusGained,
     FocusLost,
     Wake,         // wake() was called; nothing else to do
+    Quit,         // the session asks the program to end (SIGTERM, a lost compositor)
 };
 
 struct Event {
@@ -73,6 +74,10 @@ public:
     // Connects to the display. False with a one-line reason when none can
     // be opened.
     virtual bool open(std::string* error) = 0;
+    // Closes the connection and every host. Called once, on the main
+    // thread, by the window manager's shutdown; a closed driver may be
+    // opened again. Drivers are never destroyed, so nothing of this runs
+    // inside exit().
     virtual void close() = 0;
 
     virtual void screenSize(int* width, int* height) = 0;

@@ -1,4 +1,3 @@
-#include <memory>
 #include <mutex>
 
 #include "platform/drivers/display/display.h"
@@ -10,18 +9,19 @@ namespace vpm::display {
 
 namespace {
 std::once_flag chosen;
-std::unique_ptr<DisplayDriver> driver;
+// Never destroyed: no static destructor may close a display library while
+// another thread could still be using it.
+DisplayDriver* driver = nullptr;
 NullDisplay* nullDriver = nullptr;
 }  // namespace
 
 DisplayDriver& Display() {
     std::call_once(chosen, [] {
         if (NullDriversSelected()) {
-            auto d = std::make_unique<NullDisplay>();
-            nullDriver = d.get();
-            driver = std::move(d);
+            nullDriver = new NullDisplay;
+            driver = nullDriver;
         } else {
-            driver = CreateSdlDisplay();
+            driver = &TheSdlDisplay();
         }
     });
     return *driver;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/drivers/driver_log.h"
+
 namespace vpm::display {
 
 namespace {
@@ -28,6 +30,7 @@ bool NullDisplay::open(std::string*) {
 }
 
 void NullDisplay::close() {
+    RecordDriverClose("display");
     std::lock_guard lock(mutex_);
     hosts_.clear();
     zOrder_.clear();

@@ -1,143 +1,82 @@
 // The SDL2 display: host windows on X11 or Wayland, presented from the
 // window surface, input translated to the driver's events. Only the main
-// thread calls SDL; other threads wake it through a relay thread that
-// pushes one user event at a time.
+// thread calls SDL. It sleeps in poll() on the display connection and on
+// the process's wake channel, which other threads (and signal handlers)
+// raise without touching SDL or the display.
 #include "platform/drivers/display/sdl_display.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
-#include <mutex>
-#include <thread>
+#include <set>
 
+#include "platform/drivers/display/display_connection.h"
 #include "platform/drivers/display/null_display.h"
-#include "platform/drivers/display/sdl_keys.h"
+#include "platform/drivers/display/quit_signals.h"
+#include "platform/drivers/display/sdl_events.h"
+#include "platform/drivers/display/session_bus.h"
 #include "platform/drivers/display/video_choice.h"
-#include "platform/window/utf8.h"
+#include "platform/drivers/display/wake_channel.h"
+#include "platform/drivers/display/x11_error_filter.h"
 
 namespace vpm::display {
 
 namespace {
 
-// Wakes the main thread's SDL_WaitEvent from any thread without that
-// thread calling SDL: the relay thread does the push, and only one wake
-// event is in flight at a time.
-class WakeRelay {
-public:
-    void start(Uint32 eventType) {
-        eventType_ = eventType;
-        thread_ = std::thread([this] { run(); });
-    }
-    void stop() {
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
-        }
-        cv_.notify_one();
-        if (thread_.joinable()) thread_.join();
-    }
-    void request() {
-        {
-            std::lock_guard lock(mutex_);
-            requested_ = true;
-        }
-        cv_.notify_one();
-    }
-    // The main thread took the wake event: the next request pushes again.
-    void delivered() {
-        std::lock_guard lock(mutex_);
-        inFlight_ = false;
-    }
-
-private:
-    void run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            cv_.wait(lock, [this] { return quit_ || (requested_ && !inFlight_); });
-            if (quit_) return;
-            requested_ = false;
-            inFlight_ = true;
-            lock.unlock();
-            SDL_Event e{};
-            e.type = eventType_;
-            // Thread-safe in SDL; this thread exists so that no program
-            // thread has to touch SDL.
-            if (SDL_PushEvent(&e) != 1) {
-                lock.lock();
-                inFlight_ = false;
-                continue;
-            }
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::thread thread_;
-    bool requested_ = false;
-    bool inFlight_ = false;
-    bool quit_ = false;
-    Uint32 eventType_ = 0;
-};
+// On Wayland SDL makes key repeats itself, when it pumps; while a key is
+// held the main thread looks again this often instead of sleeping.
+constexpr int kKeyRepeatPollMs = 10;
 
 class SdlDisplay final : public DisplayDriver {
 public:
-    ~SdlDisplay() override { close(); }
-
     bool open(std::string* error) override {
         if (opened_) return true;
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const char* x11 = std::getenv("DISPLAY");
         std::vector<std::string> candidates = VideoDriverCandidates(wayland, x11);
         std::string lastError;
+        KeepSessionBusFromAutolaunching();
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // A window drawing dots has no business keeping the screen awake.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // Closing is the window manager's decision, window by window.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         for (const std::string& name : candidates) {
-            // Named explicitly: SDL must never fall back to an off-screen
-            // driver on its own.
-            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
-                const char* got = SDL_GetCurrentVideoDriver();
-                if (got && name == got) {
-                    // X11 can take our pels as they are (shared-memory
-                    // images). Behind a GL renderer instead, SDL would
-                    // recreate each window for GL and start a software GL
-                    // with dozens of threads and much memory. Wayland has
-                    // no such path, so it keeps SDL's default.
-                    if (name == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-                    opened_ = true;
-                    break;
-                }
-                SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-                lastError = "the video driver \"" + name + "\" did not start";
-                continue;
-            }
-            lastError = SDL_GetError();
+            if (startVideo(name, &lastError)) break;
         }
         if (!opened_) {
             *error = NoDisplayMessage(wayland, x11, lastError);
             return false;
         }
-        wakeEvent_ = SDL_RegisterEvents(1);
-        relay_.start(wakeEvent_);
+        // Pushed by SDL's own threads; nothing here wants them.
+        SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+        SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+        CatchQuitSignals();
         SDL_StartTextInput();
         return true;
     }
 
+    // Runs once, on the main thread, from the window manager's shutdown;
+    // never from a destructor (the driver is never destroyed).
     void close() override {
         if (!opened_) return;
-        relay_.stop();
-        for (auto& [id, w] : windows_) SDL_DestroyWindow(w);
-        windows_.clear();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         opened_ = false;
+        for (auto& [id, w] : windows_) destroyWindow(w);
+        windows_.clear();
+        pending_.clear();
+        heldKeys_.clear();
+        if (x11_) x11::RemoveErrorFilter();
+        x11_ = false;
+        connection_ = DisplayConnection();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
     void screenSize(int* width, int* height) override {
@@ -173,6 +112,7 @@ public:
         }
         SDL_Window* win = SDL_CreateWindow(spec.titleUtf8.c_str(), x, y, std::max(w, 1), std::max(h, 1), flags);
         if (!win) return 0;
+        connection_.learn(win);
         HostId id = nextId_++;
         windows_[id] = win;
         if (spec.transientFor) {
@@ -186,7 +126,7 @@ public:
     void destroyHost(HostId host) override {
         auto it = windows_.find(host);
         if (it == windows_.end()) return;
-        SDL_DestroyWindow(it->second);
+        destroyWindow(it->second);
         windows_.erase(it);
     }
 
@@ -275,17 +215,36 @@ public:
             }
             SDL_Event e;
             if (!SDL_PollEvent(&e)) return false;
-            translate(e);
+            take(e);
         }
     }
 
     void wait() override {
-        if (!pending_.empty()) return;
-        SDL_Event e;
-        if (SDL_WaitEvent(&e)) translate(e);
+        if (!pending_.empty() || !opened_) return;
+        // SDL's own wait is never used: see display_connection.h.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        const WakeChannel& wake = WakeChannel::Process();
+        const bool sleeping = !connection_.known() || connection_.prepareToSleep();
+        if (sleeping) {
+            pollfd fds[2] = {{wake.fd(), POLLIN, 0}, {connection_.known() ? connection_.fd() : -1, POLLIN, 0}};
+            const int timeout = connection_.isWayland() && !heldKeys_.empty() ? kKeyRepeatPollMs : -1;
+            const int n = ::poll(fds, 2, timeout);
+            if (connection_.known()) connection_.finishSleep(n > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)));
+        }
+        if (wake.drain()) {
+            Event w;
+            w.type = EventType::Wake;
+            pending_.push_back(w);
+        }
+        if (TakeQuitRequest()) {
+            Event q;
+            q.type = EventType::Quit;
+            pending_.push_back(q);
+        }
     }
 
-    void wake() override { relay_.request(); }
+    void wake() override { WakeChannel::Process().raise(); }
 
     void setClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
 
@@ -298,9 +257,55 @@ public:
     }
 
 private:
+    // An X server without a session resets itself when its last client
+    // leaves, and a connection made during the reset is dropped: a start
+    // at that moment would fail although the server is there. A few more
+    // tries over about a second get past it; a server that is really
+    // missing still gets its message soon.
+    static constexpr int kConnectDelaysMs[] = {0, 50, 100, 200, 400, 800};
+
+    bool startVideo(const std::string& name, std::string* lastError) {
+        for (int delay : kConnectDelaysMs) {
+            if (delay) SDL_Delay(static_cast<Uint32>(delay));
+            // Named explicitly: SDL must never fall back to an off-screen
+            // driver on its own.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                *lastError = SDL_GetError();
+                continue;
+            }
+            const char* got = SDL_GetCurrentVideoDriver();
+            if (!got || name != got) {
+                SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+                *lastError = "the video driver \"" + name + "\" did not start";
+                return false;
+            }
+            // X11 can take our pels as they are (shared-memory images).
+            // Behind a GL renderer instead, SDL would recreate each window
+            // for GL and start a software GL with dozens of threads and
+            // much memory. Wayland has no such path, so it keeps SDL's
+            // default.
+            if (name == "x11") {
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                x11::InstallErrorFilter();
+                x11_ = true;
+            }
+            opened_ = true;
+            return true;
+        }
+        return false;
+    }
+
     SDL_Window* find(HostId host) {
         auto it = windows_.find(host);
         return it == windows_.end() ? nullptr : it->second;
+    }
+
+    void destroyWindow(SDL_Window* w) {
+        // Requests for it may still be on their way over another
+        // connection; their errors must not end the program.
+        if (x11_) x11::WindowGoing(DisplayConnection::X11WindowOf(w));
+        SDL_DestroyWindow(w);
     }
 
     HostId hostOfWindowId(Uint32 windowId) {
@@ -316,130 +321,31 @@ private:
             insets_ = Insets{left, top, right, bottom};
     }
 
-    void push(Event e) { pending_.push_back(e); }
-
-    static KeyModifiers modifiers(Uint16 mod) {
-        KeyModifiers m;
-        m.shift = (mod & KMOD_SHIFT) != 0;
-        m.ctrl = (mod & KMOD_CTRL) != 0;
-        m.leftAlt = (mod & KMOD_LALT) != 0;
-        return m;
-    }
-
-    void translate(const SDL_Event& e) {
-        if (e.type == wakeEvent_) {
-            relay_.delivered();
-            Event w;
-            w.type = EventType::Wake;
-            push(w);
-            return;
-        }
-        switch (e.type) {
-        case SDL_WINDOWEVENT:
-            translateWindowEvent(e.window);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            Event k;
-            if (TranslateKeyCode(e.key.keysym.sym, modifiers(e.key.keysym.mod), e.type == SDL_KEYDOWN,
-                                 e.key.repeat != 0, &k)) {
-                k.host = hostOfWindowId(e.key.windowID);
-                push(k);
-            }
-            break;
-        }
-        case SDL_TEXTINPUT: {
-            // A key with Alt or Ctrl already arrived as a key; SDL may send
-            // its character as text as well, which must not be typed.
-            if (TextSuppressed(modifiers(SDL_GetModState()))) break;
-            std::string s = e.text.text;
-            size_t pos = 0;
-            while (pos < s.size()) {
-                Event t;
-                t.type = EventType::Text;
-                t.host = hostOfWindowId(e.text.windowID);
-                t.text = NextUtf8(s, &pos);
-                push(t);
-            }
-            break;
-        }
-        case SDL_MOUSEMOTION: {
-            Event m;
-            m.type = EventType::MouseMove;
-            m.host = hostOfWindowId(e.motion.windowID);
-            m.x = e.motion.x;
-            m.y = e.motion.y;
-            push(m);
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            Event m;
-            m.type = EventType::MouseButton;
-            m.host = hostOfWindowId(e.button.windowID);
-            m.x = e.button.x;
-            m.y = e.button.y;
-            m.down = e.type == SDL_MOUSEBUTTONDOWN;
-            m.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 3;
-            push(m);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
-    void translateWindowEvent(const SDL_WindowEvent& w) {
-        Event e;
-        e.host = hostOfWindowId(w.windowID);
-        if (!e.host) return;
-        switch (w.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            e.type = EventType::Close;
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            e.type = EventType::Resized;
-            e.width = w.data1;
-            e.height = w.data2;
-            break;
-        case SDL_WINDOWEVENT_MOVED:
-            e.type = EventType::Moved;
-            e.x = w.data1;
-            e.y = w.data2;
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            e.type = EventType::Minimized;
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-            e.type = EventType::Restored;
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-            e.type = EventType::Exposed;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            e.type = EventType::FocusGained;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            e.type = EventType::FocusLost;
-            break;
-        default:
-            return;
-        }
-        push(e);
+    void take(const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) heldKeys_.insert(e.key.keysym.scancode);
+        if (e.type == SDL_KEYUP) heldKeys_.erase(e.key.keysym.scancode);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldKeys_.clear();
+        TranslateSdlEvent(e, [this](Uint32 id) { return hostOfWindowId(id); }, &pending_);
     }
 
     bool opened_ = false;
-    Uint32 wakeEvent_ = static_cast<Uint32>(-1);
-    WakeRelay relay_;
+    bool x11_ = false;
+    DisplayConnection connection_;
     std::map<HostId, SDL_Window*> windows_;
     HostId nextId_ = 1;
     std::deque<Event> pending_;
+    std::set<int> heldKeys_;
     Insets insets_;
 };
 
 }  // namespace
 
-std::unique_ptr<DisplayDriver> CreateSdlDisplay() { return std::make_unique<SdlDisplay>(); }
+DisplayDriver& TheSdlDisplay() {
+    // Never destroyed: the process may end from any thread (a lost display
+    // connection ends it inside Xlib), and no destructor may then tear SDL
+    // down under the main thread's feet.
+    static SdlDisplay* driver = new SdlDisplay;
+    return *driver;
+}
 
 }  // namespace vpm::display

@@ -1,12 +1,12 @@
 // The SDL2 display: real host windows on X11 or Wayland.
 #pragma once
 
-#include <memory>
-
 #include "platform/drivers/display/display.h"
 
 namespace vpm::display {
 
-std::unique_ptr<DisplayDriver> CreateSdlDisplay();
+// The process's one SDL display driver, made on first use and never
+// destroyed.
+DisplayDriver& TheSdlDisplay();
 
 }  // namespace vpm::display

@@ -55,6 +55,9 @@ VOID TestLoneAlt(VOID);
 // delivers it; control characters are dropped (Enter, Tab: TestKey).
 VOID TestType(PCSZ pszUtf8);
 
+// The session asks the program to end (as SIGTERM does on a real screen).
+VOID TestRequestQuit(VOID);
+
 // ---- host actions (on a top-level window) ---------------------------------
 BOOL TestCloseHost(HWND hwndTop);
 BOOL TestResizeHost(HWND hwndTop, LONG cx, LONG cy);
