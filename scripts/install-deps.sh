@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# skipping those already there. Uses sudo when not run as root.
+# Installs the Debian packages Vortane needs, skipping those already there.
+# Uses sudo when not run as root.
+#
+#   scripts/install-deps.sh         what building and running the program need
+#   scripts/install-deps.sh --test  that and the test tools: sanitizer and
+#                                   fuzzer runtimes, GoogleTest, Google
+#                                   Benchmark, X servers and window managers,
+#                                   and the install and package checkers
 set -euo pipefail
 
-packages=(
+build_and_run=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+)
+tests=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool libx11-dev libpng-dev
+  xvfb xdotool weston openbox libx11-dev libpng-dev
+  desktop-file-utils appstream librsvg2-bin lintian dpkg-dev
 )
+
+case "${1:-}" in
+  "") packages=("${build_and_run[@]}") ;;
+  --test) packages=("${build_and_run[@]}" "${tests[@]}") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,4 +36,4 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice:
 # with AddressSanitizer + UndefinedBehaviorSanitizer, and with
-# ThreadSanitizer. Then the parser's fuzzer for a bounded time, and the
-# end-to-end tests of the real program on a virtual X server.
+# ThreadSanitizer. Then the parser's fuzzer for a bounded time, the
+# end-to-end tests of the real program on a virtual X server, and the
+# installation and Debian package of a release build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 
 jobs=$(nproc)
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -33,3 +34,8 @@ scripts/fuzz.sh
 
 echo "== end-to-end on Xvfb"
 scripts/e2e.sh build-asan
+
+echo "== installation and Debian package (release build in build-rel)"
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTANE_BENCH=OFF >/dev/null
+cmake --build build-rel -j"$jobs" --target install_checks
+ctest --test-dir build-rel -j"$jobs" --output-on-failure -L 'install|package'
