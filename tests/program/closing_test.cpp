@@ -2,6 +2,7 @@
 // awaited before the window and the surfaces go, and the process exits 0.
 // The session ending the program (SIGTERM on a real screen) closes it the
 // same way.
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -124,23 +125,24 @@ TEST_F(ProgramTest, ShutdownClosesAudioThenDisplayOnceOnTheMainThread) {
 
 // Whatever ends the process, static destruction must not pull the window
 // manager or the drivers from under a thread that is still at work: here
-// the main thread exits (as Xlib's handler of a fatal error does) while a
-// run copies and another thread keeps posting.
-TEST_F(ProgramTest, ExitDuringARunWhileAnotherThreadPostsEndsCleanly) {
+// the main thread exits (as Xlib's handler of a fatal error does) while the
+// drawing thread keeps posting to the window.
+TEST_F(ProgramTest, ExitWhileTheDrawingThreadPostsEndsCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            StartRunDirectly(DUFFINGTHREAD, {1.0, 0.3, 0.0, 10.0});
-            HWND client = TestClientWindow();
-            std::thread([client] {
-                HAB own = WinInitialize(0);
+            std::atomic<bool> posting{false};
+            AtPoint(100, [&] {
+                HWND client = TestClientWindow();
+                posting = true;
                 for (;;) {
                     WinPostMsg(client, WM_USER + 2, 0, 0);
                     std::this_thread::yield();
                 }
-                WinTerminate(own);
-            }).detach();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            });
+            StartRunDirectly(DUFFINGTHREAD, {1.0, 0.3, 0.0, 10.0});
+            ASSERT_TRUE(WaitUntil([&] { return posting.load(); }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             OnMainThread([] { std::exit(3); });
         },
         ::testing::ExitedWithCode(3), "");

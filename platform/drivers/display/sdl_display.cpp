@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/drivers/display/display_connection.h"
 #include "platform/drivers/display/null_display.h"
@@ -71,6 +72,9 @@ public:
         opened_ = false;
         for (auto& [id, w] : windows_) destroyWindow(w);
         windows_.clear();
+        // What SDL does with these at its end is its own affair.
+        spare_.clear();
+        reuseWindows_ = false;
         pending_.clear();
         heldKeys_.clear();
         if (x11_) x11::RemoveErrorFilter();
@@ -110,7 +114,14 @@ public:
             w = r.width();
             h = r.height();
         }
-        SDL_Window* win = SDL_CreateWindow(spec.titleUtf8.c_str(), x, y, std::max(w, 1), std::max(h, 1), flags);
+        SDL_Window* win = takeSpare(flags);
+        if (win) {
+            SDL_SetWindowTitle(win, spec.titleUtf8.c_str());
+            SDL_SetWindowSize(win, std::max(w, 1), std::max(h, 1));
+            SDL_SetWindowPosition(win, x, y);
+        } else {
+            win = SDL_CreateWindow(spec.titleUtf8.c_str(), x, y, std::max(w, 1), std::max(h, 1), flags);
+        }
         if (!win) return 0;
         connection_.learn(win);
         HostId id = nextId_++;
@@ -126,7 +137,12 @@ public:
     void destroyHost(HostId host) override {
         auto it = windows_.find(host);
         if (it == windows_.end()) return;
-        destroyWindow(it->second);
+        if (reuseWindows_) {
+            SDL_HideWindow(it->second);
+            spare_.push_back(it->second);
+        } else {
+            destroyWindow(it->second);
+        }
         windows_.erase(it);
     }
 
@@ -290,6 +306,11 @@ private:
                 x11::InstallErrorFilter();
                 x11_ = true;
             }
+            // SDL 2.26 on Wayland never releases the decoration frame of a
+            // window it destroys; the compositor's next configure of that
+            // frame (when the focus moves) then reaches freed memory. Hosts
+            // there are hidden and kept for the next window of their kind.
+            reuseWindows_ = name == "wayland";
             opened_ = true;
             return true;
         }
@@ -306,6 +327,18 @@ private:
         // connection; their errors must not end the program.
         if (x11_) x11::WindowGoing(DisplayConnection::X11WindowOf(w));
         SDL_DestroyWindow(w);
+    }
+
+    // A kept window created with the same flags, or null.
+    SDL_Window* takeSpare(Uint32 flags) {
+        const Uint32 kind = SDL_WINDOW_RESIZABLE | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+        for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+            if ((SDL_GetWindowFlags(*it) & kind) != (flags & kind)) continue;
+            SDL_Window* w = *it;
+            spare_.erase(it);
+            return w;
+        }
+        return nullptr;
     }
 
     HostId hostOfWindowId(Uint32 windowId) {
@@ -330,6 +363,8 @@ private:
 
     bool opened_ = false;
     bool x11_ = false;
+    bool reuseWindows_ = false;
+    std::vector<SDL_Window*> spare_;
     DisplayConnection connection_;
     std::map<HostId, SDL_Window*> windows_;
     HostId nextId_ = 1;
