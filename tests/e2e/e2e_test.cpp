@@ -209,6 +209,8 @@ struct SystemCase {
     const char* valueByKeyboard;  // different, so each pass draws anew
 };
 
+void PrintTo(const SystemCase& c, std::ostream* os) { *os << c.name; }
+
 class EachSystem : public ProgramOnX, public ::testing::WithParamInterface<SystemCase> {};
 
 TEST_P(EachSystem, DrawsThroughTheMenuAndDialogByMouseAndByKeyboard) {

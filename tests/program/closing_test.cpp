@@ -1,11 +1,17 @@
 // Closing the main window: the loop ends, a running draw is stopped and
 // awaited before the window and the surfaces go, and the process exits 0.
+#include <ostream>
+#include <string>
+
 #include "draw/drawblock.h"
 #include "program_fixture.h"
 
 namespace {
 
 enum class CloseBy { HostButton, AltF4 };
+
+const char* NameOf(CloseBy how) { return how == CloseBy::HostButton ? "HostButton" : "AltF4"; }
+void PrintTo(CloseBy how, std::ostream* os) { *os << NameOf(how); }
 
 void RequestClose(CloseBy how) {
     if (how == CloseBy::HostButton)
@@ -50,8 +56,6 @@ TEST_P(ClosingTest, WithNoRunEverStartedDoesNotBlock) {
     EXPECT_EQ(TestBeepCount(), 0u);
 }
 
-std::string CloseByName(const ::testing::TestParamInfo<CloseBy>& param) {
-    return param.param == CloseBy::HostButton ? "HostButton" : "AltF4";
-}
+std::string CloseByName(const ::testing::TestParamInfo<CloseBy>& param) { return NameOf(param.param); }
 
 INSTANTIATE_TEST_SUITE_P(CloseBy, ClosingTest, ::testing::Values(CloseBy::HostButton, CloseBy::AltF4), CloseByName);
