@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "program_process.h"
+#include "test_display.h"
 #include "x11_screen.h"
 
 namespace {
@@ -43,22 +44,25 @@ enum class Via { Mouse, Keyboard };
 class ProgramOnX : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(screen.ok());
+        const TestDisplay& display = PrepareTestDisplay();
+        if (!display.usable) GTEST_SKIP() << display.whyNot;
+        screen = std::make_unique<X11Screen>();
+        ASSERT_TRUE(screen->ok());
         program = std::make_unique<ProgramProcess>();
-        ASSERT_TRUE(WaitFor([&] { return screen.windowNamed("Vortane").has_value(); }, 20000))
+        ASSERT_TRUE(WaitFor([&] { return screen->windowNamed("Vortane").has_value(); }, 20000))
             << "no window titled Vortane; stderr: " << program->stderrText();
-        frame = *screen.windowNamed("Vortane");
+        frame = *screen->windowNamed("Vortane");
         // The first paint has happened once the client shows its white picture.
-        ASSERT_TRUE(WaitFor([&] { return screen.shot().at(frame.x + frame.width / 2, frame.y + frame.height / 2) == kWhite; },
+        ASSERT_TRUE(WaitFor([&] { return screen->shot().at(frame.x + frame.width / 2, frame.y + frame.height / 2) == kWhite; },
                             10000));
         // Maximised by hand (there is no window manager): the client then has
         // the picture's own size, so the copy shows every pel of the picture,
         // one-pel axes included, instead of dropping rows and columns.
-        Shot s = screen.shot();
+        Shot s = screen->shot();
         ASSERT_TRUE(WaitFor([&] {
-            auto f = screen.windowNamed("Vortane");
+            auto f = screen->windowNamed("Vortane");
             if (f && f->x == 0 && f->y == 0 && f->width == s.width && f->height == s.height)
-                return screen.shot().at(s.width - 2, s.height - 2) == kWhite;
+                return screen->shot().at(s.width - 2, s.height - 2) == kWhite;
             // Ask the window there is now: the desktop window behind a new
             // host may be replaced while it is being set up.
             if (!f) return false;
@@ -67,16 +71,16 @@ protected:
             return false;
         }, 10000)) << [&] {
             std::string all;
-            for (const WindowBox& b : screen.windowsNamed("Vortane"))
+            for (const WindowBox& b : screen->windowsNamed("Vortane"))
                 all += " [" + std::to_string(b.id) + " " + At(b.x, b.y) + " " + At(b.width, b.height) + "]";
             return "windows named Vortane:" + all + " want id " + std::to_string(frame.id);
         }();
-        frame = *screen.windowNamed("Vortane");
+        frame = *screen->windowNamed("Vortane");
         pointAtMainWindow();
     }
 
     void TearDown() override {
-        if (HasFailure()) screen.shot().savePng(std::string("failed-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (HasFailure() && screen) screen->shot().savePng(std::string("failed-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
     // Without a window manager the pointer decides which window gets keys.
@@ -100,7 +104,7 @@ protected:
     // Opens the dialog of pulldown item `index` of "~Types"; returns it.
     // The dialog is the one top-level window besides the main window.
     std::optional<WindowBox> dialogWindow() {
-        for (const WindowBox& b : screen.topLevels())
+        for (const WindowBox& b : screen->topLevels())
             if (b.name != "Vortane") return b;
         return std::nullopt;
     }
@@ -138,7 +142,7 @@ protected:
                clientCount(s, kDarkBlue) > 5 && !dialogWindow();
     }
 
-    X11Screen screen;
+    std::unique_ptr<X11Screen> screen;
     std::unique_ptr<ProgramProcess> program;
     WindowBox frame;
 };
@@ -156,7 +160,7 @@ TEST(NoDisplay, PrintsOneLineAndExitsNonzero) {
 }
 
 TEST_F(ProgramOnX, ShowsItsWindowWithTheActionBarAndClosesWithZero) {
-    Shot s = screen.shot();
+    Shot s = screen->shot();
     s.savePng("start");
     EXPECT_GT(frame.width, 200);
     EXPECT_GT(frame.height, 200);
@@ -164,12 +168,12 @@ TEST_F(ProgramOnX, ShowsItsWindowWithTheActionBarAndClosesWithZero) {
     EXPECT_TRUE(labelIsGrey(s, kRunX)) << "~Run is greyed";
     EXPECT_EQ(clientCount(s, kWhite), frame.width * (frame.height - 22)) << "an erased picture";
 
-    screen.requestClose(frame.id);
+    screen->requestClose(frame.id);
     EXPECT_EQ(program->waitExit(10000), 0);
 }
 
 TEST_F(ProgramOnX, TypesOpensByMouseAndByAltT) {
-    Shot closed = screen.shot();
+    Shot closed = screen->shot();
     auto pulldownPels = [&](const Shot& s) {
         int changed = 0;
         for (int y = frame.y + 24; y < frame.y + 80; y++)
@@ -177,10 +181,10 @@ TEST_F(ProgramOnX, TypesOpensByMouseAndByAltT) {
         return changed;
     };
     Xdotool("mousemove " + At(frame.x + kTypesX, frame.y + kBarY) + " click 1");
-    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen.shot()) > 1000; }, 5000));
-    screen.shot().savePng("types-by-mouse");
+    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen->shot()) > 1000; }, 5000));
+    screen->shot().savePng("types-by-mouse");
     // Three items, one line each: text in each of the three rows.
-    Shot open = screen.shot();
+    Shot open = screen->shot();
     for (int i = 0; i < 3; i++) {
         int y = frame.y + kPulldownFirstY + static_cast<int>(i * kPulldownStep);
         int dark = 0;
@@ -191,11 +195,11 @@ TEST_F(ProgramOnX, TypesOpensByMouseAndByAltT) {
     Xdotool("key Escape");
     pointAtMainWindow();
     Xdotool("click 1");
-    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen.shot()) == 0; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen->shot()) == 0; }, 5000));
 
     Xdotool("key alt+t");
-    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen.shot()) > 1000; }, 5000));
-    screen.shot().savePng("types-by-alt-t");
+    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen->shot()) > 1000; }, 5000));
+    screen->shot().savePng("types-by-alt-t");
     Xdotool("key Escape Escape");
     Xdotool("key alt+F4");
     EXPECT_EQ(program->waitExit(10000), 0);
@@ -217,16 +221,16 @@ TEST_P(EachSystem, DrawsThroughTheMenuAndDialogByMouseAndByKeyboard) {
     const SystemCase& c = GetParam();
     for (Via via : {Via::Mouse, Via::Keyboard}) {
         SCOPED_TRACE(via == Via::Mouse ? "mouse" : "keyboard");
-        Shot before = screen.shot();
+        Shot before = screen->shot();
         auto dialog = openDialog(c.index, via);
         ASSERT_TRUE(dialog.has_value());
-        screen.shot().savePng(std::string(c.name) + "-dialog");
+        screen->shot().savePng(std::string(c.name) + "-dialog");
         typeAndOk(*dialog, via == Via::Mouse ? c.valueByMouse : c.valueByKeyboard, c.fields);
         // Done when the new picture is there, the menu is idle again and
         // nothing changes any more.
         Shot last;
         ASSERT_TRUE(WaitFor([&] {
-            Shot now = screen.shot();
+            Shot now = screen->shot();
             bool done = now.pels != before.pels && now.pels == last.pels && menuIdleWithPicture(now);
             last = std::move(now);
             return done;
@@ -234,7 +238,7 @@ TEST_P(EachSystem, DrawsThroughTheMenuAndDialogByMouseAndByKeyboard) {
         last.savePng(std::string(c.name) + (via == Via::Mouse ? "-mouse" : "-keyboard"));
         pointAtMainWindow();
     }
-    screen.requestClose(frame.id);
+    screen->requestClose(frame.id);
     EXPECT_EQ(program->waitExit(10000), 0);
 }
 
@@ -249,6 +253,6 @@ TEST_F(ProgramOnX, ClosingDuringADuffingRunExitsWithZero) {
     ASSERT_TRUE(dialog.has_value());
     Xdotool("mousemove " + At(dialog->x + dialog->width - 4, dialog->y + 4));
     Xdotool("key Tab Tab Tab Tab space");
-    screen.requestClose(screen.windowNamed("Vortane").value_or(frame).id);
+    screen->requestClose(screen->windowNamed("Vortane").value_or(frame).id);
     EXPECT_EQ(program->waitExit(20000), 0);
 }
