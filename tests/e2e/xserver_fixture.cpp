@@ -160,7 +160,8 @@ int Start(const std::string& statePath) {
     const int number = ReadDisplayNumber(fds[0], end);
     close(fds[0]);
     XServerState state;
-    state.display = ":" + std::to_string(number);
+    state.display = ':';
+    state.display += std::to_string(number);
     state.pid = pid;
     if (number < 0 || !Answers(state.display, pid, end)) {
         std::fprintf(stderr, "e2e_xserver: Xvfb did not start and answer within %lld s\n",
