@@ -10,7 +10,12 @@ TestDisplay Decide() {
     TestDisplay d;
     const char* statePath = std::getenv("VORTANE_E2E_XSERVER");
     XServerState state;
-    if (statePath && *statePath && ReadXServerState(statePath, &state)) {
+    if (statePath && *statePath) {
+        if (!ReadXServerState(statePath, &state)) {
+            d.whyNot = std::string("no X server: its fixture (e2e.xserver.start) has not run, ") + statePath +
+                       " is missing; run ctest -L e2e without excluding fixtures, or scripts/e2e.sh BUILD_DIR";
+            return d;
+        }
         if (!state.skip.empty()) {
             d.whyNot = state.skip;
             return d;
