@@ -4,7 +4,10 @@ namespace vrc {
 
 std::string RcError::Describe() const {
     std::string where = file_.empty() ? std::string("vrc") : file_;
-    if (line_ > 0) where += ":" + std::to_string(line_);
+    if (line_ > 0) {
+        where += ':';
+        where += std::to_string(line_);
+    }
     return where + ": error: " + what();
 }
 

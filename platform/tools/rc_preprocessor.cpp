@@ -1,8 +1,5 @@
 #include "rc_preprocessor.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "rc_error.h"
 
 namespace vrc {
@@ -25,25 +22,22 @@ bool SameBody(const std::vector<Token>& a, const std::vector<Token>& b) {
 
 }  // namespace
 
-bool ReadFileFromDisk(const std::string& path, std::string* contents) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) return false;
-    *contents = std::move(buf).str();
-    return true;
-}
-
 Preprocessor::Preprocessor(FileReader reader, std::vector<std::string> includeDirs)
     : reader_(std::move(reader)), includeDirs_(std::move(includeDirs)) {
     lastEnd_.file = std::make_shared<const std::string>();
 }
 
 void Preprocessor::Open(const std::string& path) {
-    std::string text;
-    if (!reader_(path, &text)) throw RcError(path, 0, "cannot read the file");
-    Push(path, std::move(text));
+    std::string text, problem;
+    switch (reader_(path, &text, &problem)) {
+    case ReadStatus::Read:
+        return Push(path, std::move(text));
+    case ReadStatus::Missing:
+        throw RcError(path, 0, "cannot read the file: it does not exist");
+    case ReadStatus::Unusable:
+        break;
+    }
+    throw RcError(path, 0, "cannot read the file: " + problem);
 }
 
 void Preprocessor::Push(const std::string& path, std::string text) {
@@ -112,9 +106,21 @@ void Preprocessor::Include(const Token& directive) {
         for (const std::string& dir : includeDirs_)
             candidates.push_back(dir.empty() || dir.back() == '/' ? dir + name.text : dir + "/" + name.text);
     }
+    // The first place that has the name decides: a folder or a device
+    // there is an error, not a reason to look further.
     for (const std::string& candidate : candidates) {
-        std::string text;
-        if (reader_(candidate, &text)) return Push(candidate, std::move(text));
+        std::string text, problem;
+        switch (reader_(candidate, &text, &problem)) {
+        case ReadStatus::Read:
+            return Push(candidate, std::move(text));
+        case ReadStatus::Missing:
+            continue;
+        case ReadStatus::Unusable: {
+            std::string message = "cannot include '" + name.text + "'";
+            if (candidate != name.text) message += " (" + candidate + ")";
+            throw RcError(*directive.file, directive.line, message + ": " + problem);
+        }
+        }
     }
     throw RcError(*directive.file, directive.line, "cannot find included file '" + name.text + "'");
 }

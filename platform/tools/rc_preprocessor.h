@@ -3,21 +3,15 @@
 // Supported directives: #include "file", #define NAME [value], #pragma (ignored).
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "rc_lexer.h"
+#include "rc_source_file.h"
 
 namespace vrc {
-
-// Reads a whole file; false when it cannot be read.
-using FileReader = std::function<bool(const std::string& path, std::string* contents)>;
-
-// Reads from the file system.
-bool ReadFileFromDisk(const std::string& path, std::string* contents);
 
 struct Macro {
     std::vector<Token> body;  // empty: defined without a value

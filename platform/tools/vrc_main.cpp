@@ -104,7 +104,10 @@ int main(int argc, char** argv) {
     }
     if (!depfile.empty()) {
         std::string rule = DepfileEscape(output) + ":";
-        for (const std::string& f : filesRead) rule += " " + DepfileEscape(f);
+        for (const std::string& f : filesRead) {
+            rule += ' ';
+            rule += DepfileEscape(f);
+        }
         if (!WriteFileAtomically(depfile, rule + "\n")) {
             std::cerr << "vrc: cannot write '" << depfile << "'\n";
             std::remove(output.c_str());

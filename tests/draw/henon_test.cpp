@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "tests/draw/run_cases.h"
 #include "tests/draw/run_fixture.h"
 
 namespace drawtest {
@@ -62,13 +63,17 @@ INSTANTIATE_TEST_SUITE_P(Points, HenonStop,
                          ::testing::Values(StopCase{1, {1}}, StopCase{120, {1, 51, 101}},
                                            StopCase{51, {1, 51}}, StopCase{999, {1, 51, 101, 151, 201, 251, 301, 351,
                                                                                  401, 451, 501, 551, 601, 651, 701,
-                                                                                 751, 801, 851, 901, 951}}));
+                                                                                 751, 801, 851, 901, 951}}),
+                         [](const ::testing::TestParamInfo<StopCase>& stop) {
+                             return "StopAfter" + std::to_string(stop.param.stopAfter);
+                         });
 
 struct EscapeCase {
+    const char* name;
     double a, b;
     size_t points;  // plotted before the first point that is no 64-bit integer
 };
-void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "a " << c.a << " b " << c.b; }
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name << " (a " << c.a << ", b " << c.b << ")"; }
 
 class HenonEscape : public DrawFixture, public ::testing::WithParamInterface<EscapeCase> {};
 
@@ -91,9 +96,10 @@ const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(Orbits, HenonEscape,
-                         ::testing::Values(EscapeCase{2.0, 0.3, 5}, EscapeCase{kInf, 0.3, 0},
-                                           EscapeCase{-kInf, 0.3, 0}, EscapeCase{kNaN, 0.3, 0},
-                                           EscapeCase{1.4, kInf, 0}));
+                         ::testing::Values(EscapeCase{"ATwo", 2.0, 0.3, 5}, EscapeCase{"AInfinite", kInf, 0.3, 0},
+                                           EscapeCase{"AMinusInfinite", -kInf, 0.3, 0},
+                                           EscapeCase{"ANaN", kNaN, 0.3, 0}, EscapeCase{"BInfinite", 1.4, kInf, 0}),
+                         CaseName());
 
 }  // namespace
 }  // namespace drawtest

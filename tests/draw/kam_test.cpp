@@ -125,13 +125,19 @@ INSTANTIATE_TEST_SUITE_P(Moments, KamStop,
                                            KamStopCase{"AtTheFirstPoint", 1, 1}),
                          CaseName());
 
-class KamAngle : public DrawFixture, public ::testing::WithParamInterface<double> {};
+struct HugeAngle {
+    const char* name;
+    double angle;
+};
+void PrintTo(const HugeAngle& c, std::ostream* os) { *os << c.name << " (" << c.angle << ")"; }
+
+class KamAngle : public DrawFixture, public ::testing::WithParamInterface<HugeAngle> {};
 
 // Where all precision is lost the sine and cosine are 0: every iterate is
 // the origin, and the run ends normally.
 TEST_P(KamAngle, AnglesWithoutPrecisionPlotTheOrigin) {
     CreatePicture();
-    Run(KAMTHREAD, {GetParam()});
+    Run(KAMTHREAD, {GetParam().angle});
     EXPECT_EQ(Points(), 6000u);
     EXPECT_EQ(Copies(), 15u);
     const std::vector<Pel> blue = PelsOfColor(Picture(), ColorRgb(CLR_DARKBLUE));
@@ -143,8 +149,12 @@ TEST_P(KamAngle, AnglesWithoutPrecisionPlotTheOrigin) {
 const double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Huge, KamAngle,
-                         ::testing::Values(2147483648.0, -2147483648.0, 1e300, kInf, -kInf,
-                                           std::numeric_limits<double>::quiet_NaN()));
+                         ::testing::Values(HugeAngle{"TwoToThe31", 2147483648.0},
+                                           HugeAngle{"MinusTwoToThe31", -2147483648.0},
+                                           HugeAngle{"TenToThe300", 1e300}, HugeAngle{"Infinity", kInf},
+                                           HugeAngle{"MinusInfinity", -kInf},
+                                           HugeAngle{"NaN", std::numeric_limits<double>::quiet_NaN()}),
+                         CaseName());
 
 // Just below 2^31 the angle still has its true sine and cosine.
 TEST_F(KamRun, LargeAngleBelowTheLimitKeepsItsSine) {

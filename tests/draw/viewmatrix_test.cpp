@@ -144,7 +144,11 @@ TEST_P(CopyPicture, StretchesWholePictureOntoWholeTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CopyPicture,
                          ::testing::Values(CopyCase{640, 480, 1, 1}, CopyCase{1280, 960, 2, 1},
-                                           CopyCase{320, 240, 1, 2}));
+                                           CopyCase{320, 240, 1, 2}),
+                         [](const ::testing::TestParamInfo<CopyCase>& size) {
+                             return "Client" + std::to_string(size.param.cxClient) + "x" +
+                                    std::to_string(size.param.cyClient);
+                         });
 
 }  // namespace
 }  // namespace drawtest

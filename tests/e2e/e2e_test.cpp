@@ -9,7 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/window/menu/menu_layout.h"
+#include "program_layout.h"
 #include "program_process.h"
+#include "res/vortane.h"
+#include "test_display.h"
 #include "x11_screen.h"
 
 namespace {
@@ -29,36 +33,30 @@ bool WaitFor(const std::function<bool()>& pred, int timeoutMs) {
 
 std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
-// Where things are in the main window, in pels from its top-left corner:
-// the action bar is one line of the system font high, its first item
-// starts a few pels in, and the pulldown lists its items one line each.
-constexpr int kBarY = 10;
-constexpr int kTypesX = 25;
-constexpr int kRunX = 68;
-constexpr int kPulldownFirstY = 33;
-constexpr double kPulldownStep = 18.5;
-
 enum class Via { Mouse, Keyboard };
 
 class ProgramOnX : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(screen.ok());
+        const TestDisplay& display = PrepareTestDisplay();
+        if (!display.usable) GTEST_SKIP() << display.whyNot;
+        screen = std::make_unique<X11Screen>();
+        ASSERT_TRUE(screen->ok());
         program = std::make_unique<ProgramProcess>();
-        ASSERT_TRUE(WaitFor([&] { return screen.windowNamed("Vortane").has_value(); }, 20000))
+        ASSERT_TRUE(WaitFor([&] { return screen->windowNamed("Vortane").has_value(); }, 20000))
             << "no window titled Vortane; stderr: " << program->stderrText();
-        frame = *screen.windowNamed("Vortane");
+        frame = *screen->windowNamed("Vortane");
         // The first paint has happened once the client shows its white picture.
-        ASSERT_TRUE(WaitFor([&] { return screen.shot().at(frame.x + frame.width / 2, frame.y + frame.height / 2) == kWhite; },
+        ASSERT_TRUE(WaitFor([&] { return screen->shot().at(frame.x + frame.width / 2, frame.y + frame.height / 2) == kWhite; },
                             10000));
         // Maximised by hand (there is no window manager): the client then has
         // the picture's own size, so the copy shows every pel of the picture,
         // one-pel axes included, instead of dropping rows and columns.
-        Shot s = screen.shot();
+        Shot s = screen->shot();
         ASSERT_TRUE(WaitFor([&] {
-            auto f = screen.windowNamed("Vortane");
+            auto f = screen->windowNamed("Vortane");
             if (f && f->x == 0 && f->y == 0 && f->width == s.width && f->height == s.height)
-                return screen.shot().at(s.width - 2, s.height - 2) == kWhite;
+                return screen->shot().at(s.width - 2, s.height - 2) == kWhite;
             // Ask the window there is now: the desktop window behind a new
             // host may be replaced while it is being set up.
             if (!f) return false;
@@ -67,26 +65,41 @@ protected:
             return false;
         }, 10000)) << [&] {
             std::string all;
-            for (const WindowBox& b : screen.windowsNamed("Vortane"))
+            for (const WindowBox& b : screen->windowsNamed("Vortane"))
                 all += " [" + std::to_string(b.id) + " " + At(b.x, b.y) + " " + At(b.width, b.height) + "]";
             return "windows named Vortane:" + all + " want id " + std::to_string(frame.id);
         }();
-        frame = *screen.windowNamed("Vortane");
+        frame = *screen->windowNamed("Vortane");
+        // Where the bar and pulldown items are, as the program lays them out.
+        std::string error;
+        ASSERT_TRUE(ComputeProgramLayout(frame.width, &layout, &error)) << error;
+        types = layout.barItem(IDM_TYPES);
+        run = layout.barItem(IDM_RUN);
+        ASSERT_TRUE(types && run) << "the menu has no ~Types or ~Run";
         pointAtMainWindow();
     }
 
     void TearDown() override {
-        if (HasFailure()) screen.shot().savePng(std::string("failed-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (HasFailure() && screen) screen->shot().savePng(std::string("failed-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
     // Without a window manager the pointer decides which window gets keys.
     void pointAtMainWindow() { Xdotool("mousemove " + At(frame.x + frame.width / 2, frame.y + frame.height / 2)); }
 
-    // Dark pels of a menu item's label: black when enabled, grey when not.
-    bool labelIsGrey(const Shot& s, int x0) {
+    // A place in the window on the screen.
+    vpm::PelRect onScreen(const vpm::PelRect& r) const { return {frame.x + r.x0, frame.y + r.y0, frame.x + r.x1, frame.y + r.y1}; }
+    void clickAt(const vpm::PelRect& r) {
+        const vpm::PelRect at = onScreen(r);
+        Xdotool("mousemove " + At(CentreX(at), CentreY(at)) + " click 1");
+    }
+
+    // The darkest pels of a bar item's label: black when enabled, grey when
+    // not (anti-aliasing only lightens it).
+    bool labelIsGrey(const Shot& s, const PulldownPlace& item) {
+        const vpm::PelRect r = onScreen(item.barItem);
         int darkest = 255 * 3;
-        for (int y = frame.y + 2; y < frame.y + 18; y++)
-            for (int x = frame.x + x0 - 12; x < frame.x + x0 + 12; x++) {
+        for (int y = r.y0; y < r.y1; y++)
+            for (int x = r.x0; x < r.x1; x++) {
                 uint32_t p = s.at(x, y);
                 darkest = std::min<int>(darkest, ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
             }
@@ -94,23 +107,25 @@ protected:
     }
 
     int clientCount(const Shot& s, uint32_t rgb) {
-        return s.count(rgb, frame.x, frame.y + 22, frame.x + frame.width, frame.y + frame.height);
+        return s.count(rgb, frame.x, frame.y + layout.barHeight, frame.x + frame.width, frame.y + frame.height);
     }
 
-    // Opens the dialog of pulldown item `index` of "~Types"; returns it.
     // The dialog is the one top-level window besides the main window.
     std::optional<WindowBox> dialogWindow() {
-        for (const WindowBox& b : screen.topLevels())
+        for (const WindowBox& b : screen->topLevels())
             if (b.name != "Vortane") return b;
         return std::nullopt;
     }
 
-    std::optional<WindowBox> openDialog(int index, Via via) {
+    // Opens the dialog of the "~Types" item with this id; returns it.
+    std::optional<WindowBox> openDialog(USHORT item, Via via) {
+        const int index = layout.indexInPulldown(IDM_TYPES, item);
+        EXPECT_GE(index, 0) << "no item " << item << " under ~Types";
+        if (index < 0) return std::nullopt;
         if (via == Via::Mouse) {
-            Xdotool("mousemove " + At(frame.x + kTypesX, frame.y + kBarY) + " click 1");
+            clickAt(types->barItem);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            int y = frame.y + kPulldownFirstY + static_cast<int>(index * kPulldownStep);
-            Xdotool("mousemove " + At(frame.x + 50, y) + " click 1");
+            clickAt(types->items[static_cast<size_t>(index)]);
         } else {
             pointAtMainWindow();
             std::string keys = "key alt+t";
@@ -134,13 +149,16 @@ protected:
     }
 
     bool menuIdleWithPicture(const Shot& s) {
-        return !labelIsGrey(s, kTypesX) && labelIsGrey(s, kRunX) && clientCount(s, kRed) > 100 &&
+        return !labelIsGrey(s, *types) && labelIsGrey(s, *run) && clientCount(s, kRed) > 100 &&
                clientCount(s, kDarkBlue) > 5 && !dialogWindow();
     }
 
-    X11Screen screen;
+    std::unique_ptr<X11Screen> screen;
     std::unique_ptr<ProgramProcess> program;
     WindowBox frame;
+    ProgramLayout layout;
+    const PulldownPlace* types = nullptr;
+    const PulldownPlace* run = nullptr;
 };
 
 }  // namespace
@@ -156,46 +174,56 @@ TEST(NoDisplay, PrintsOneLineAndExitsNonzero) {
 }
 
 TEST_F(ProgramOnX, ShowsItsWindowWithTheActionBarAndClosesWithZero) {
-    Shot s = screen.shot();
+    Shot s = screen->shot();
     s.savePng("start");
     EXPECT_GT(frame.width, 200);
     EXPECT_GT(frame.height, 200);
-    EXPECT_FALSE(labelIsGrey(s, kTypesX)) << "~Types is enabled";
-    EXPECT_TRUE(labelIsGrey(s, kRunX)) << "~Run is greyed";
-    EXPECT_EQ(clientCount(s, kWhite), frame.width * (frame.height - 22)) << "an erased picture";
+    EXPECT_FALSE(labelIsGrey(s, *types)) << "~Types is enabled";
+    EXPECT_TRUE(labelIsGrey(s, *run)) << "~Run is greyed";
+    // The bar ends in its edge line where the layout says, and the client
+    // below it is all white.
+    EXPECT_EQ(s.count(vpm::menu::Colors::kEdge, frame.x, frame.y + layout.barHeight - 1, frame.x + frame.width,
+                      frame.y + layout.barHeight),
+              frame.width);
+    EXPECT_EQ(clientCount(s, kWhite), frame.width * (frame.height - layout.barHeight)) << "an erased picture";
 
-    screen.requestClose(frame.id);
+    screen->requestClose(frame.id);
     EXPECT_EQ(program->waitExit(10000), 0);
 }
 
 TEST_F(ProgramOnX, TypesOpensByMouseAndByAltT) {
-    Shot closed = screen.shot();
+    Shot closed = screen->shot();
+    const vpm::PelRect pulldown = onScreen(types->pulldown);
+    const int pulldownArea = pulldown.width() * pulldown.height();
+    // Pels of the pulldown's place that differ from the closed state: where
+    // it opens over the white picture, nearly all of them.
     auto pulldownPels = [&](const Shot& s) {
         int changed = 0;
-        for (int y = frame.y + 24; y < frame.y + 80; y++)
-            for (int x = frame.x + 4; x < frame.x + 120; x++) changed += s.at(x, y) != closed.at(x, y);
+        for (int y = pulldown.y0; y < pulldown.y1; y++)
+            for (int x = pulldown.x0; x < pulldown.x1; x++) changed += s.at(x, y) != closed.at(x, y);
         return changed;
     };
-    Xdotool("mousemove " + At(frame.x + kTypesX, frame.y + kBarY) + " click 1");
-    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen.shot()) > 1000; }, 5000));
-    screen.shot().savePng("types-by-mouse");
-    // Three items, one line each: text in each of the three rows.
-    Shot open = screen.shot();
-    for (int i = 0; i < 3; i++) {
-        int y = frame.y + kPulldownFirstY + static_cast<int>(i * kPulldownStep);
+    clickAt(types->barItem);
+    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen->shot()) > pulldownArea / 2; }, 5000));
+    screen->shot().savePng("types-by-mouse");
+    // Three items, each with its text in its own place.
+    Shot open = screen->shot();
+    ASSERT_EQ(types->items.size(), 3u);
+    for (size_t i = 0; i < types->items.size(); i++) {
+        const vpm::PelRect item = onScreen(types->items[i]);
         int dark = 0;
-        for (int yy = y - 6; yy < y + 6; yy++)
-            for (int x = frame.x + 8; x < frame.x + 120; x++) dark += (open.at(x, yy) & 0xFF) < 0x60;
+        for (int y = item.y0; y < item.y1; y++)
+            for (int x = item.x0; x < item.x1; x++) dark += (open.at(x, y) & 0xFF) < 0x60;
         EXPECT_GT(dark, 10) << "item " << i;
     }
     Xdotool("key Escape");
     pointAtMainWindow();
     Xdotool("click 1");
-    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen.shot()) == 0; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen->shot()) == 0; }, 5000));
 
     Xdotool("key alt+t");
-    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen.shot()) > 1000; }, 5000));
-    screen.shot().savePng("types-by-alt-t");
+    ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen->shot()) > pulldownArea / 2; }, 5000));
+    screen->shot().savePng("types-by-alt-t");
     Xdotool("key Escape Escape");
     Xdotool("key alt+F4");
     EXPECT_EQ(program->waitExit(10000), 0);
@@ -203,11 +231,13 @@ TEST_F(ProgramOnX, TypesOpensByMouseAndByAltT) {
 
 struct SystemCase {
     const char* name;
-    int index;
+    USHORT item;  // under ~Types
     int fields;
     const char* valueByMouse;     // typed into the first field on each pass;
     const char* valueByKeyboard;  // different, so each pass draws anew
 };
+
+void PrintTo(const SystemCase& c, std::ostream* os) { *os << c.name; }
 
 class EachSystem : public ProgramOnX, public ::testing::WithParamInterface<SystemCase> {};
 
@@ -215,16 +245,16 @@ TEST_P(EachSystem, DrawsThroughTheMenuAndDialogByMouseAndByKeyboard) {
     const SystemCase& c = GetParam();
     for (Via via : {Via::Mouse, Via::Keyboard}) {
         SCOPED_TRACE(via == Via::Mouse ? "mouse" : "keyboard");
-        Shot before = screen.shot();
-        auto dialog = openDialog(c.index, via);
+        Shot before = screen->shot();
+        auto dialog = openDialog(c.item, via);
         ASSERT_TRUE(dialog.has_value());
-        screen.shot().savePng(std::string(c.name) + "-dialog");
+        screen->shot().savePng(std::string(c.name) + "-dialog");
         typeAndOk(*dialog, via == Via::Mouse ? c.valueByMouse : c.valueByKeyboard, c.fields);
         // Done when the new picture is there, the menu is idle again and
         // nothing changes any more.
         Shot last;
         ASSERT_TRUE(WaitFor([&] {
-            Shot now = screen.shot();
+            Shot now = screen->shot();
             bool done = now.pels != before.pels && now.pels == last.pels && menuIdleWithPicture(now);
             last = std::move(now);
             return done;
@@ -232,21 +262,21 @@ TEST_P(EachSystem, DrawsThroughTheMenuAndDialogByMouseAndByKeyboard) {
         last.savePng(std::string(c.name) + (via == Via::Mouse ? "-mouse" : "-keyboard"));
         pointAtMainWindow();
     }
-    screen.requestClose(frame.id);
+    screen->requestClose(frame.id);
     EXPECT_EQ(program->waitExit(10000), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, EachSystem,
-                         ::testing::Values(SystemCase{"duffing", 0, 4, "1.2", "0.8"},
-                                           SystemCase{"henon", 1, 2, "1.39", "1.35"},
-                                           SystemCase{"kam", 2, 1, "1.3", "1.2"}),
+                         ::testing::Values(SystemCase{"duffing", IDM_DUFFING, 4, "1.2", "0.8"},
+                                           SystemCase{"henon", IDM_HENON, 2, "1.39", "1.35"},
+                                           SystemCase{"kam", IDM_KAM, 1, "1.3", "1.2"}),
                          [](const ::testing::TestParamInfo<SystemCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ProgramOnX, ClosingDuringADuffingRunExitsWithZero) {
-    auto dialog = openDialog(0, Via::Keyboard);
+    auto dialog = openDialog(IDM_DUFFING, Via::Keyboard);
     ASSERT_TRUE(dialog.has_value());
     Xdotool("mousemove " + At(dialog->x + dialog->width - 4, dialog->y + 4));
     Xdotool("key Tab Tab Tab Tab space");
-    screen.requestClose(screen.windowNamed("Vortane").value_or(frame).id);
+    screen->requestClose(screen->windowNamed("Vortane").value_or(frame).id);
     EXPECT_EQ(program->waitExit(20000), 0);
 }

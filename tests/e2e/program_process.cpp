@@ -18,11 +18,20 @@ extern char** environ;
 ProgramProcess::ProgramProcess(bool noDisplay) {
     errPath_ = "/tmp/vortane-e2e-" + std::to_string(getpid()) + ".err";
     std::vector<std::string> env;
+    // The program's own leaks are checked by the program tests on the null
+    // display; here the display and audio libraries it loads would only
+    // add noise (and turn its exit status into LeakSanitizer's).
+    std::string asanOptions = "ASAN_OPTIONS=";
     for (char** e = environ; *e; e++) {
         std::string kv(*e);
         if (noDisplay && (kv.rfind("DISPLAY=", 0) == 0 || kv.rfind("WAYLAND_DISPLAY=", 0) == 0)) continue;
+        if (kv.rfind(asanOptions, 0) == 0) {
+            asanOptions = kv + ":";
+            continue;
+        }
         env.push_back(kv);
     }
+    env.push_back(asanOptions + "detect_leaks=0");
     std::vector<char*> envp;
     for (auto& kv : env) envp.push_back(kv.data());
     envp.push_back(nullptr);

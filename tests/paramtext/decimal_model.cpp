@@ -41,7 +41,8 @@ std::string Layout(bool fNegative, int iExp16, const std::string& digits, int iE
         if (cFraction > 0) {
             std::string fraction = std::to_string(lScaled % lUnit);
             fraction.insert(0, static_cast<size_t>(cFraction) - fraction.size(), '0');
-            text += "." + TrimTrailingZeros(fraction);
+            text += '.';
+            text += TrimTrailingZeros(fraction);
         }
         return text;
     }

@@ -48,7 +48,8 @@ DialogItemDef itemDef(USHORT cls, USHORT id, SHORT x, SHORT y, SHORT cx, SHORT c
     DialogItemDef d;
     d.classNumber = cls;
     d.id = id;
-    d.text = "t" + std::to_string(id);
+    d.text = 't';
+    d.text += std::to_string(id);
     d.style = WS_VISIBLE | id;
     d.x = x, d.y = y, d.cx = cx, d.cy = cy;
     d.children = children;

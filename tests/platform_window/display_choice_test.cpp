@@ -2,6 +2,10 @@
 // prints without a display, and the key translation.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "platform/drivers/display/sdl_keys.h"
 #include "platform/drivers/display/video_choice.h"
 #include "platform/win.h"
@@ -15,10 +19,23 @@ using vpm::display::TranslateKeyCode;
 using vpm::display::VideoDriverCandidates;
 
 struct ChoiceCase {
-    const char* wayland;
-    const char* x11;
+    const char* name;
+    const char* wayland;  // WAYLAND_DISPLAY, null when unset
+    const char* x11;      // DISPLAY, null when unset
     std::vector<std::string> expected;
 };
+
+void PrintVariable(const char* value, std::ostream* os) {
+    if (value) *os << '"' << value << '"';
+    else *os << "unset";
+}
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name << " (WAYLAND_DISPLAY ";
+    PrintVariable(c.wayland, os);
+    *os << ", DISPLAY ";
+    PrintVariable(c.x11, os);
+    *os << ")";
+}
 
 class VideoChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -29,9 +46,13 @@ TEST_P(VideoChoice, NamesTheDriversToTryInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, VideoChoice,
-    ::testing::Values(ChoiceCase{"wayland-0", ":0", {"wayland", "x11"}}, ChoiceCase{"wayland-0", nullptr, {"wayland"}},
-                      ChoiceCase{"wayland-0", "", {"wayland"}}, ChoiceCase{nullptr, ":1", {"x11"}},
-                      ChoiceCase{"", ":1", {"x11"}}, ChoiceCase{nullptr, nullptr, {}}, ChoiceCase{"", "", {}}));
+    ::testing::Values(ChoiceCase{"Both", "wayland-0", ":0", {"wayland", "x11"}},
+                      ChoiceCase{"WaylandOnly", "wayland-0", nullptr, {"wayland"}},
+                      ChoiceCase{"WaylandAndEmptyDisplay", "wayland-0", "", {"wayland"}},
+                      ChoiceCase{"X11Only", nullptr, ":1", {"x11"}},
+                      ChoiceCase{"X11AndEmptyWayland", "", ":1", {"x11"}}, ChoiceCase{"Neither", nullptr, nullptr, {}},
+                      ChoiceCase{"BothEmpty", "", "", {}}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& env) { return std::string(env.param.name); });
 
 TEST(NoDisplayLine, NamesWhatIsMissingOnOneLine) {
     EXPECT_EQ(NoDisplayMessage(nullptr, nullptr, "whatever"),

@@ -1,6 +1,8 @@
 // The standard window: creation order, size and paint, host actions,
 // window device contexts and system values.
 #include <atomic>
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include "platform/drivers/display/null_display.h"
@@ -106,6 +108,7 @@ TEST_F(StdWindow, FullScreenValuesAreAMaximisedClient) {
 struct ResizeCase {
     LONG cx, cy;
 };
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.cx << "x" << c.cy; }
 
 class StdWindowResize : public StdWindowTest, public ::testing::WithParamInterface<ResizeCase> {};
 
@@ -138,7 +141,10 @@ TEST_P(StdWindowResize, ResizeSendsSizeAndRepaintsOnlyInsideTheClient) {
 INSTANTIATE_TEST_SUITE_P(Sizes, StdWindowResize,
                          ::testing::Values(ResizeCase{300, 200}, ResizeCase{800, 600}, ResizeCase{0, 0},
                                            ResizeCase{1, 1}, ResizeCase{0, 300}, ResizeCase{300, 0},
-                                           ResizeCase{1, 300}, ResizeCase{300, 1}, ResizeCase{300, 5}));
+                                           ResizeCase{1, 300}, ResizeCase{300, 1}, ResizeCase{300, 5}),
+                         [](const ::testing::TestParamInfo<ResizeCase>& size) {
+                             return "To" + std::to_string(size.param.cx) + "x" + std::to_string(size.param.cy);
+                         });
 
 TEST_F(StdWindow, SizeRedrawClassRepaintsTheWholeClientOnEveryResize) {
     CreateFrame(CS_SIZEREDRAW);

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include "draw/drawblock.h"
@@ -15,6 +17,19 @@
 namespace {
 
 enum class CloseBy { HostButton, AltF4, SessionEnd };
+
+const char* NameOf(CloseBy how) {
+    switch (how) {
+    case CloseBy::HostButton:
+        return "HostButton";
+    case CloseBy::AltF4:
+        return "AltF4";
+    case CloseBy::SessionEnd:
+        return "SessionEnd";
+    }
+    return "Unknown";
+}
+void PrintTo(CloseBy how, std::ostream* os) { *os << NameOf(how); }
 
 void RequestClose(CloseBy how) {
     switch (how) {
@@ -88,17 +103,7 @@ TEST_P(ClosingTest, WithADialogOpenEndsTheDialogAndTheProgram) {
     EXPECT_EQ(exitCode, 0);
 }
 
-std::string CloseByName(const ::testing::TestParamInfo<CloseBy>& param) {
-    switch (param.param) {
-    case CloseBy::HostButton:
-        return "HostButton";
-    case CloseBy::AltF4:
-        return "AltF4";
-    case CloseBy::SessionEnd:
-        return "SessionEnd";
-    }
-    return "Unknown";
-}
+std::string CloseByName(const ::testing::TestParamInfo<CloseBy>& param) { return NameOf(param.param); }
 
 INSTANTIATE_TEST_SUITE_P(CloseBy, ClosingTest,
                          ::testing::Values(CloseBy::HostButton, CloseBy::AltF4, CloseBy::SessionEnd), CloseByName);

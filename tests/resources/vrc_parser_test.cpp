@@ -162,6 +162,28 @@ TEST_F(VrcScript, ResourcesKeepScriptOrderAndIncludesFollowSearchDirectories) {
     EXPECT_EQ(read, (std::vector<std::string>{"main.rc", "inc/deep.h"}));
 }
 
+TEST_F(VrcScript, AnIncludeThatCannotBeReadStopsTheSearchAtItsLine) {
+    // The folder beside the script shadows the header in the search
+    // directory: the name is there, so it is an error, not a miss.
+    scripts_.AddUnusable("deep.h", "it is a directory, not a file");
+    scripts_.Add("inc/deep.h", "#define DEEP 42\n");
+    scripts_.Add("main.rc", "\n#include \"deep.h\"\nMENU 1 BEGIN END\n");
+    try {
+        vrc::ParseScript("main.rc", scripts_.Options({"inc"}));
+        ADD_FAILURE() << "the unusable header was skipped";
+    } catch (const vrc::RcError& e) {
+        EXPECT_EQ(e.Describe(), "main.rc:2: error: cannot include 'deep.h': it is a directory, not a file");
+    }
+
+    scripts_.AddUnusable("sub/main.rc", "it is not a regular file");
+    try {
+        vrc::ParseScript("sub/main.rc", scripts_.Options());
+        ADD_FAILURE() << "the unusable script was read";
+    } catch (const vrc::RcError& e) {
+        EXPECT_EQ(e.Describe(), "sub/main.rc: error: cannot read the file: it is not a regular file");
+    }
+}
+
 // ---- refused scripts -------------------------------------------------------
 
 struct BadScript {

@@ -14,15 +14,21 @@ namespace restest {
 class InMemoryScripts {
 public:
     void Add(const std::string& path, const std::string& text) { files_[path] = text; }
+    // A name that is there but cannot be read (a folder, a device), for why.
+    void AddUnusable(const std::string& path, const std::string& why) { unusable_[path] = why; }
 
     vrc::ParseOptions Options(std::vector<std::string> includeDirs = {}) const {
         vrc::ParseOptions options;
         options.includeDirs = std::move(includeDirs);
-        options.reader = [this](const std::string& path, std::string* contents) {
+        options.reader = [this](const std::string& path, std::string* contents, std::string* problem) {
+            if (auto refused = unusable_.find(path); refused != unusable_.end()) {
+                *problem = refused->second;
+                return vrc::ReadStatus::Unusable;
+            }
             auto found = files_.find(path);
-            if (found == files_.end()) return false;
+            if (found == files_.end()) return vrc::ReadStatus::Missing;
             *contents = found->second;
-            return true;
+            return vrc::ReadStatus::Read;
         };
         return options;
     }
@@ -44,6 +50,7 @@ public:
 
 private:
     std::map<std::string, std::string> files_;
+    std::map<std::string, std::string> unusable_;
 };
 
 }  // namespace restest

@@ -5,12 +5,15 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "rc_binary.h"
 #include "rc_emit.h"
 #include "rc_parser.h"
+#include "rc_source_file.h"
 
 extern char** environ;
 
@@ -60,8 +64,9 @@ TEST(VrcBuild, EmittedSourceHoldsEveryResourceByte) {
             bytes.push_back(static_cast<uint8_t>(std::stoi(body.substr(at + 2, 2), nullptr, 16)));
         }
         EXPECT_EQ(bytes, compiled[i].bytes);
-        const std::string entry = "{" + std::to_string(compiled[i].type) + ", " + std::to_string(compiled[i].id) +
-                                  ", kResource" + std::to_string(i) + ",";
+        std::string entry = "{";
+        entry += std::to_string(compiled[i].type) + ", " + std::to_string(compiled[i].id) + ", kResource" +
+                 std::to_string(i) + ",";
         EXPECT_NE(source.find(entry), std::string::npos) << entry;
     }
 }
@@ -160,9 +165,102 @@ TEST_F(VrcProgram, RefusesAWrongCommandLine) {
         EXPECT_NE(stderr_.find("usage: vrc"), std::string::npos) << stderr_;
     }
     EXPECT_EQ(Run({"-o", Path("x.cpp"), Path("missing.rc")}), 1);
-    EXPECT_NE(stderr_.find("cannot read the file"), std::string::npos) << stderr_;
+    EXPECT_EQ(stderr_, Path("missing.rc") + ": error: cannot read the file: it does not exist\n");
     EXPECT_EQ(Run({"-o", Path("no/such/dir/x.cpp"), Path("ok.rc")}), 2);
     EXPECT_NE(stderr_.find("cannot write"), std::string::npos) << stderr_;
+}
+
+// ---- files that are no script ----------------------------------------------
+
+// A name that is not a regular file of a sane size: a folder, a device, a
+// pipe (which would block a plain open), a file past the size limit.
+struct UnusableFile {
+    const char* name;
+    // Makes the thing in the test folder; returns the name the script
+    // includes, or the script's own name when script is set.
+    std::function<std::string(const std::filesystem::path& dir)> make;
+    bool script;         // given as the script itself, not #include'd
+    std::string reason;  // part of the message
+};
+
+void PrintTo(const UnusableFile& c, std::ostream* os) { *os << c.name; }
+
+std::string MakeFolder(const std::filesystem::path& dir) {
+    std::filesystem::create_directory(dir / "folder");
+    return "folder";
+}
+std::string MakeFifo(const std::filesystem::path& dir) {
+    EXPECT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    return "pipe";
+}
+// Sparse: its size is past the limit without writing the bytes.
+std::string MakeOversize(const std::filesystem::path& dir) {
+    std::ofstream(dir / "big", std::ios::binary) << "MENU 1 BEGIN END\n";
+    std::filesystem::resize_file(dir / "big", vrc::kMaxSourceFileBytes + 1);
+    return "big";
+}
+std::string MakeLinkToFolder(const std::filesystem::path& dir) {
+    MakeFolder(dir);
+    std::filesystem::create_directory_symlink(dir / "folder", dir / "link");
+    return "link";
+}
+
+const std::string kTooLarge = std::string("larger than ").append(std::to_string(vrc::kMaxSourceFileBytes >> 20)) + " MiB";
+
+const UnusableFile kUnusableFiles[] = {
+    {"FolderAsScript", MakeFolder, true, "it is a directory, not a file"},
+    {"FifoAsScript", MakeFifo, true, "not a regular file"},
+    {"OversizeScript", MakeOversize, true, kTooLarge},
+    {"FolderInclude", MakeFolder, false, "it is a directory, not a file"},
+    {"LinkToAFolderInclude", MakeLinkToFolder, false, "it is a directory, not a file"},
+    {"DevZeroInclude", [](const std::filesystem::path&) { return std::string("/dev/zero"); }, false,
+     "not a regular file"},
+    {"DevNullInclude", [](const std::filesystem::path&) { return std::string("/dev/null"); }, false,
+     "not a regular file"},
+    {"FifoInclude", MakeFifo, false, "not a regular file"},
+    {"OversizeInclude", MakeOversize, false, kTooLarge},
+};
+
+class VrcRefusesAFile : public VrcProgram, public testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(VrcRefusesAFile, WithItsFileAndLineAndWritesNothing) {
+    const UnusableFile& c = GetParam();
+    const std::string made = c.make(dir_);
+    std::string script, expected;
+    if (c.script) {
+        script = Path(made);
+        expected = script + ": error: cannot read the file: ";
+    } else {
+        script = Path("main.rc");
+        Write("main.rc", "#define ONE 1\n#include \"" + made + "\"\nMENU ONE BEGIN END\n");
+        expected = script + ":2: error: cannot include '" + made + "'";
+    }
+    Write("out.cpp", "stale");
+    EXPECT_EQ(Run({"-o", Path("out.cpp"), script}), 1) << stderr_;
+    EXPECT_EQ(stderr_.rfind(expected, 0), 0u) << stderr_;
+    EXPECT_NE(stderr_.find(c.reason), std::string::npos) << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    EXPECT_FALSE(std::filesystem::exists(Path("out.cpp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, VrcRefusesAFile, testing::ValuesIn(kUnusableFiles),
+                         [](const testing::TestParamInfo<UnusableFile>& file) { return std::string(file.param.name); });
+
+// The limit itself is allowed, and so are links to regular files.
+TEST_F(VrcProgram, ReadsAScriptOfExactlyTheLimitAndHeadersThroughLinks) {
+    Write("ids.h", "#define ONE 1\n");
+    std::filesystem::create_symlink(Path("ids.h"), Path("linked.h"));
+    std::string text = "#include \"linked.h\"\nMENU ONE BEGIN END\n";
+    text.resize(vrc::kMaxSourceFileBytes, '\n');
+    Write("limit.rc", text);
+    ASSERT_EQ(std::filesystem::file_size(Path("limit.rc")), vrc::kMaxSourceFileBytes);
+    ASSERT_EQ(Run({"-o", Path("limit.cpp"), Path("limit.rc")}), 0) << stderr_;
+    EXPECT_NE(Read(Path("limit.cpp")).find("{3, 1, kResource0,"), std::string::npos);
+
+    text.push_back('\n');
+    Write("limit.rc", text);
+    EXPECT_EQ(Run({"-o", Path("limit.cpp"), Path("limit.rc")}), 1);
+    EXPECT_NE(stderr_.find(kTooLarge), std::string::npos) << stderr_;
 }
 
 }  // namespace

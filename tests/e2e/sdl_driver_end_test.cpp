@@ -12,6 +12,7 @@
 
 #include "platform/drivers/display/display.h"
 #include "platform/drivers/display/sdl_display.h"
+#include "test_display.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ using vpm::display::TheSdlDisplay;
 class SdlDriverEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run through scripts/e2e.sh)";
+        if (!PrepareTestDisplay().usable) GTEST_SKIP() << PrepareTestDisplay().whyNot;
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        unsetenv("WAYLAND_DISPLAY");
     }
 
     static DisplayDriver& OpenWithAWindow() {

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/drivers/display/x11_error_filter.h"
+#include "test_display.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ protected:
     // given the window ids of one that closed, and ids announced as gone
     // stay gone.
     static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY")) return;
+        if (!PrepareTestDisplay().usable) return;
         owner = XOpenDisplay(nullptr);
         other = XOpenDisplay(nullptr);
     }
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run through scripts/e2e.sh)";
+        if (!PrepareTestDisplay().usable) GTEST_SKIP() << PrepareTestDisplay().whyNot;
         ASSERT_NE(owner, nullptr);
         ASSERT_NE(other, nullptr);
         errorsSeen = 0;

@@ -1,0 +1,47 @@
+#include "xserver_state.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+bool ReadXServerState(const std::string& path, XServerState* state) {
+    std::ifstream in(path);
+    if (!in) return false;
+    XServerState read;
+    for (std::string line; std::getline(in, line);) {
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "display") read.display = value;
+        else if (key == "pid") read.pid = static_cast<pid_t>(std::atol(value.c_str()));
+        else if (key == "skip") read.skip = value;
+    }
+    if (read.display.empty() == read.skip.empty()) return false;  // exactly one of them
+    *state = read;
+    return true;
+}
+
+bool WriteXServerState(const std::string& path, const XServerState& state) {
+    // Written whole under another name first: a test never reads half of it.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (state.skip.empty()) out << "display=" << state.display << "\npid=" << state.pid << "\n";
+        else out << "skip=" << state.skip << "\n";
+        if (!out.flush()) return false;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+std::string FindInPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path && *path ? path : "/usr/local/bin:/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
