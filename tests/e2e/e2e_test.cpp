@@ -2,10 +2,15 @@
 // through screenshots (saved under build*/e2e-shots for a person to look at).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -171,6 +176,41 @@ TEST(NoDisplay, PrintsOneLineAndExitsNonzero) {
     ASSERT_FALSE(err.empty());
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     EXPECT_NE(err.find("display"), std::string::npos) << err;
+}
+
+// Process ids of the running processes whose name is `name`.
+std::set<int> ProcessesNamed(const std::string& name) {
+    std::set<int> pids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string got;
+        if (std::getline(comm, got) && got == name) pids.insert(std::stoi(pid));
+    }
+    return pids;
+}
+
+// Without a session bus, libdbus would start a bus daemon of its own for
+// the display library, one that outlives the program. A session that ends
+// the program by SIGTERM gets the same clean end as a close.
+TEST(ProgramOnXAlone, EndsBySigtermWithZeroAndLeavesNoProcessBehind) {
+    const TestDisplay& display = PrepareTestDisplay();
+    if (!display.usable) GTEST_SKIP() << display.whyNot;
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::set<int> busesBefore = ProcessesNamed("dbus-daemon");
+    X11Screen screen;
+    ASSERT_TRUE(screen.ok());
+    ProgramProcess program;
+    ASSERT_TRUE(WaitFor([&] { return screen.windowNamed("Vortane").has_value(); }, 20000)) << program.stderrText();
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitExit(10000), 0);
+    EXPECT_EQ(program.stderrText(), "");
+    std::set<int> started;
+    for (int pid : ProcessesNamed("dbus-daemon"))
+        if (!busesBefore.count(pid)) started.insert(pid);
+    EXPECT_TRUE(started.empty()) << "a dbus-daemon was started and left running";
+    for (int pid : started) kill(pid, SIGTERM);
 }
 
 TEST_F(ProgramOnX, ShowsItsWindowWithTheActionBarAndClosesWithZero) {

@@ -16,22 +16,41 @@
 extern char** environ;
 
 ProgramProcess::ProgramProcess(bool noDisplay) {
-    errPath_ = "/tmp/vortane-e2e-" + std::to_string(getpid()) + ".err";
+    std::vector<EnvChange> changes;
+    if (noDisplay) changes = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+    start(changes);
+}
+
+ProgramProcess::ProgramProcess(const std::vector<EnvChange>& changes) { start(changes); }
+
+void ProgramProcess::start(const std::vector<EnvChange>& changes) {
+    static int started = 0;
+    errPath_ = "/tmp/vortane-e2e-" + std::to_string(getpid()) + "-" + std::to_string(started++) + ".err";
     std::vector<std::string> env;
     // The program's own leaks are checked by the program tests on the null
     // display; here the display and audio libraries it loads would only
     // add noise (and turn its exit status into LeakSanitizer's).
     std::string asanOptions = "ASAN_OPTIONS=";
+    auto changed = [&](const std::string& kv) {
+        for (const EnvChange& c : changes)
+            if (kv.rfind(c.name + "=", 0) == 0) return true;
+        return false;
+    };
     for (char** e = environ; *e; e++) {
         std::string kv(*e);
-        if (noDisplay && (kv.rfind("DISPLAY=", 0) == 0 || kv.rfind("WAYLAND_DISPLAY=", 0) == 0)) continue;
+        if (changed(kv)) continue;
         if (kv.rfind(asanOptions, 0) == 0) {
             asanOptions = kv + ":";
             continue;
         }
         env.push_back(kv);
     }
-    env.push_back(asanOptions + "detect_leaks=0");
+    bool asanChanged = false;
+    for (const EnvChange& c : changes) {
+        if (c.value) env.push_back(c.name + "=" + *c.value);
+        asanChanged |= c.name == "ASAN_OPTIONS";
+    }
+    if (!asanChanged) env.push_back(asanOptions + "detect_leaks=0");
     std::vector<char*> envp;
     for (auto& kv : env) envp.push_back(kv.data());
     envp.push_back(nullptr);
@@ -78,6 +97,10 @@ int ProgramProcess::waitExit(int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return status_ == 1000 ? -1 : status_;
+}
+
+void ProgramProcess::signal(int sig) {
+    if (running()) kill(pid_, sig);
 }
 
 std::string ProgramProcess::stderrText() const {

@@ -1,21 +1,37 @@
 // The real program as a child process, and xdotool to drive it.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A variable of the program's environment set to a value, or unset.
+struct EnvChange {
+    std::string name;
+    std::optional<std::string> value;
+};
 
 class ProgramProcess {
 public:
     // Starts the program; with noDisplay, without DISPLAY and WAYLAND_DISPLAY.
     explicit ProgramProcess(bool noDisplay = false);
+    // Starts it with these changes to the test's environment (they win
+    // over the leak-check default below).
+    explicit ProgramProcess(const std::vector<EnvChange>& changes);
     ~ProgramProcess();  // kills it if it still runs
     // Waits up to timeoutMs for the exit; the exit status (0..255), -1 on a
     // signal or time-out.
     int waitExit(int timeoutMs);
     bool running();
+    // Sends a signal to the program (SIGTERM: as a session ending it).
+    void signal(int sig);
     std::string stderrText() const;  // what it printed on stderr so far
 
 private:
+    void start(const std::vector<EnvChange>& changes);
+
     pid_t pid_ = -1;
     int status_ = -1;
     std::string errPath_;
