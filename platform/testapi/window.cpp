@@ -282,6 +282,15 @@ BOOL TestHostMinimized(HWND hwndTop) {
     return host && null().hostMinimized(host) ? TRUE : FALSE;
 }
 
+BOOL TestHostMinimumSize(HWND hwndTop, LONG* pcx, LONG* pcy) {
+    display::HostId host = hostOf(hwndTop);
+    int w = 0, h = 0;
+    if (!host || !null().hostMinimumSize(host, &w, &h)) return FALSE;
+    if (pcx) *pcx = w;
+    if (pcy) *pcy = h;
+    return TRUE;
+}
+
 std::string TestHostTitle(HWND hwndTop) {
     display::HostId host = hostOf(hwndTop);
     return host ? null().hostTitle(host) : std::string();

@@ -5,6 +5,8 @@
 #include "platform/graphics/device.h"
 #include "platform/graphics/text.h"
 #include "platform/window/classes.h"
+#include "platform/window/host.h"
+#include "platform/window/menu/menu.h"
 #include "platform/window/messages.h"
 #include "platform/window/predefined.h"
 #include "platform/window/window_table.h"
@@ -53,6 +55,14 @@ void LayoutFrame(HWND frame) {
     int cx = f->cx, cy = f->cy;
     if (menu) MoveWindowTo(menu, 0, cy - barHeight, cx, barHeight, false);
     if (client) MoveWindowTo(client, 0, 0, cx, std::max(cy - barHeight, 0), false);
+}
+
+void SetFrameTrackingMinimum(HWND frame) {
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    const bool bar = menu && (FindWindow(menu)->style & WS_VISIBLE);
+    // The whole action bar and a client of at least one row, as a
+    // desktop's own windows stop at their title and menu.
+    SetHostMinimumSize(frame, bar ? std::max(MenuBarWidth(menu), 1) : 1, (bar ? ActionBarHeight() : 0) + 1);
 }
 
 MRESULT FrameWndProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {

@@ -67,6 +67,11 @@ void ResizeHostSurface(HWND hwnd) {
     }
 }
 
+void SetHostMinimumSize(HWND hwnd, int width, int height) {
+    Window* w = FindWindow(hwnd);
+    if (w && w->host) wm::Driver().setHostMinimumSize(w->host->id, width, height);
+}
+
 void ForcePresent(HWND topLevel, const PelRect& area) {
     Window* w = FindWindow(topLevel);
     if (!w || !w->host) return;

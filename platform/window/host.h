@@ -32,6 +32,8 @@ bool CreateHost(HWND hwnd, const display::HostSpec& spec);
 void DestroyHost(HWND hwnd);
 // New size of the surface, after the window's record changed.
 void ResizeHostSurface(HWND hwnd);
+// The smallest size the desktop lets the user give the host.
+void SetHostMinimumSize(HWND hwnd, int width, int height);
 // Something over the surface changed: present this area again.
 void ForcePresent(HWND topLevel, const PelRect& area);
 // Copies what changed in every host to the screen.

@@ -77,6 +77,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     }
     if (!FindWindow(frame)) return NULLHANDLE;
     LayoutFrame(frame);
+    if (fcf & FCF_SIZEBORDER) SetFrameTrackingMinimum(frame);
     if (flStyle & WS_VISIBLE) {
         SetWindowVisible(frame, true);
         if (HWND client = WinWindowFromID(frame, FID_CLIENT)) WinSetFocus(HWND_DESKTOP, client);

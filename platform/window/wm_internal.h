@@ -80,6 +80,8 @@ void ResetInputState();
 void LayoutFrame(HWND frame);
 // Height of a frame's action bar, 0 without one.
 int ActionBarHeight();
+// Tells the desktop how small the user may make a sizeable frame.
+void SetFrameTrackingMinimum(HWND frame);
 
 }  // namespace vpm
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +22,9 @@
 #include "program_process.h"
 #include "res/vortane.h"
 #include "test_display.h"
+#include "x11_properties.h"
 #include "x11_screen.h"
+#include "xserver_state.h"
 
 namespace {
 
@@ -227,6 +232,59 @@ TEST_F(ProgramOnX, ShowsItsWindowWithTheActionBarAndClosesWithZero) {
               frame.width);
     EXPECT_EQ(clientCount(s, kWhite), frame.width * (frame.height - layout.barHeight)) << "an erased picture";
 
+    screen->requestClose(frame.id);
+    EXPECT_EQ(program->waitExit(10000), 0);
+}
+
+// The window manager learns what each window is: the main window by the
+// program's class, with the smallest size that keeps its action bar and a
+// client row; a dialog as a dialog of the main window, out of the task bar.
+TEST_F(ProgramOnX, TellsTheWindowManagerWhatItsWindowsAre) {
+    X11Properties props;
+    ASSERT_TRUE(props.ok());
+    auto cls = props.wmClass(frame.id);
+    ASSERT_TRUE(cls.has_value());
+    EXPECT_EQ(cls->instance, VORTANE_APP_ID);
+    EXPECT_EQ(cls->className, VORTANE_APP_ID);
+    auto min = props.minimumSize(frame.id);
+    ASSERT_TRUE(min.has_value());
+    EXPECT_EQ(min->minWidth, layout.bar.back().barItem.x1 + layout.bar.front().barItem.x0);
+    EXPECT_EQ(min->minHeight, layout.barHeight + 1);
+
+    auto dialog = openDialog(IDM_HENON, Via::Keyboard);
+    ASSERT_TRUE(dialog.has_value());
+    EXPECT_EQ(props.transientFor(dialog->id), frame.id);
+    EXPECT_EQ(props.atomNames(dialog->id, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+    const auto state = props.atomNames(dialog->id, "_NET_WM_STATE");
+    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
+    Xdotool("key Escape");
+    screen->requestClose(frame.id);
+    EXPECT_EQ(program->waitExit(10000), 0);
+}
+
+// Under a real window manager (Debian's openbox) the main window cannot be
+// sized below that minimum.
+TEST_F(ProgramOnX, AWindowManagerStopsAtTheMinimumSize) {
+    if (FindInPath("openbox").empty()) GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh --test)";
+    auto min = X11Properties().minimumSize(frame.id);
+    ASSERT_TRUE(min.has_value());
+    pid_t wm = fork();
+    if (wm == 0) {
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // openbox takes the window over: it is reparented into a frame.
+    ASSERT_TRUE(WaitFor([&] { return !screen->windowNamed("Vortane").has_value(); }, 10000));
+    Xdotool("windowsize " + std::to_string(frame.id) + " 1 1");
+    std::optional<WindowBox> now;
+    WaitFor([&] { return (now = screen->windowById(frame.id)) && now->width < frame.width; }, 5000);
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->width, min->minWidth);
+    EXPECT_EQ(now->height, min->minHeight);
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
+    screen->focusFollowsPointer();
     screen->requestClose(frame.id);
     EXPECT_EQ(program->waitExit(10000), 0);
 }

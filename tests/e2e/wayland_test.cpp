@@ -130,6 +130,10 @@ protected:
                             "(scripts/install-deps.sh --test does)";
         screen = std::make_unique<X11Screen>();
         ASSERT_TRUE(screen->ok());
+        // A program of an earlier test may have taken the X focus for its
+        // window and left it to nobody when it ended; weston's window gets
+        // keys only from the pointer.
+        screen->focusFollowsPointer();
         weston = std::make_unique<Weston>();
         std::optional<WindowBox> found;
         ASSERT_TRUE(WaitFor([&] { return weston->socketReady() && (found = outputWindow()).has_value(); }, 20000))

@@ -98,6 +98,22 @@ std::vector<WindowBox> X11Screen::topLevels() {
     return out;
 }
 
+std::optional<WindowBox> X11Screen::windowById(unsigned long window) {
+    if (!display_) return std::nullopt;
+    XSync(display_, False);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, window, &a)) return std::nullopt;
+    WindowBox box;
+    box.id = window;
+    Window child;
+    if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &box.x, &box.y, &child))
+        return std::nullopt;
+    box.width = a.width;
+    box.height = a.height;
+    box.name = WindowName(display_, window);
+    return box;
+}
+
 std::vector<WindowBox> X11Screen::windowsNamed(const std::string& name) {
     std::vector<WindowBox> out;
     for (const WindowBox& b : topLevels())
@@ -136,6 +152,12 @@ Shot X11Screen::shot() {
     }
     XDestroyImage(img);
     return s;
+}
+
+void X11Screen::focusFollowsPointer() {
+    if (!display_) return;
+    XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
 }
 
 void X11Screen::requestClose(unsigned long window) {

@@ -33,7 +33,12 @@ public:
     std::optional<WindowBox> windowNamed(const std::string& name);
     // All mapped top-level windows, topmost last.
     std::vector<WindowBox> topLevels();
+    // Any window by id, wherever a window manager put it (screen place).
+    std::optional<WindowBox> windowById(unsigned long window);
     Shot shot();
+    // Keys go to the window under the pointer again, as on a server that
+    // never had a window manager (one that ends leaves the focus behind).
+    void focusFollowsPointer();
     // Asks a window to close the way a window manager's close button does.
     void requestClose(unsigned long window);
 

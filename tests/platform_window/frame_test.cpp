@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/drivers/display/null_display.h"
+#include "res/vortane.h"
 #include "std_window_fixture.h"
 
 namespace {
@@ -91,6 +92,33 @@ TEST_F(StdWindow, ClientFillsTheFrameBelowTheActionBar) {
     CountRed(&inside, &outside);
     EXPECT_EQ(inside, cr.xRight * cr.yTop);
     EXPECT_EQ(outside, 0);
+}
+
+// The desktop may not size the frame below its action bar and one client
+// row: the minimum it is given fits every bar item and one row.
+TEST_F(StdWindow, TellsTheDesktopItsMinimumTrackingSize) {
+    CreateFrame();
+    LONG minCx = 0, minCy = 0;
+    ASSERT_TRUE(TestHostMinimumSize(frame, &minCx, &minCy));
+    RECTL mr;
+    WinQueryWindowRect(menu, &mr);
+    EXPECT_EQ(minCy, mr.yTop + 1) << "the action bar and one client row";
+    RECTL types, run;
+    ASSERT_TRUE(TestMenuItemScreenRect(IDM_TYPES, &types));
+    ASSERT_TRUE(TestMenuItemScreenRect(IDM_RUN, &run));
+    RECTL fr;
+    ASSERT_TRUE(TestWindowScreenRect(frame, &fr));
+    EXPECT_GE(minCx, run.xRight - fr.xLeft) << "the last bar item fits";
+    EXPECT_LT(minCx, run.xRight - fr.xLeft + (run.xRight - run.xLeft)) << "and not much more";
+    // Once sized to it, the client has its row and the bar all its items.
+    ASSERT_TRUE(TestResizeHost(frame, minCx, minCy));
+    Drain();
+    RECTL cr;
+    WinQueryWindowRect(client, &cr);
+    EXPECT_EQ(cr.yTop, 1);
+    ASSERT_TRUE(TestMenuItemScreenRect(IDM_RUN, &run));
+    ASSERT_TRUE(TestWindowScreenRect(frame, &fr));
+    EXPECT_LE(run.xRight, fr.xRight);
 }
 
 TEST_F(StdWindow, FullScreenValuesAreAMaximisedClient) {

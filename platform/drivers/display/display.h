@@ -25,7 +25,9 @@ struct HostSpec {
     // Place of the usable (undecorated) area on the screen, y downward.
     // Ignored with shellPosition.
     int x = 0, y = 0, width = 0, height = 0;
-    HostId transientFor = 0;   // stays above this host window
+    // Stays above this host window; such a host is a dialog of it (typed
+    // as one for the desktop, and kept out of the task bar).
+    HostId transientFor = 0;
 };
 
 // Host-side changes and input. Coordinates are pels of the host window's
@@ -94,6 +96,9 @@ public:
     virtual void showHost(HostId host, bool show) = 0;
     virtual void setHostTitle(HostId host, const std::string& utf8) = 0;
     virtual void setHostRect(HostId host, int x, int y, int width, int height) = 0;
+    // The smallest usable area the user may size the host to (the desktop
+    // enforces it while tracking; a driver clamps its own resizes).
+    virtual void setHostMinimumSize(HostId host, int width, int height) = 0;
     // The usable area's place (screen, y downward) and size.
     virtual bool hostRect(HostId host, PelRect* rect) = 0;
     virtual void minimizeHost(HostId host) = 0;

@@ -119,6 +119,14 @@ void NullDisplay::setHostRect(HostId host, int x, int y, int width, int height) 
     if (Host* h = find(host)) h->rect = PelRect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
 }
 
+void NullDisplay::setHostMinimumSize(HostId host, int width, int height) {
+    std::lock_guard lock(mutex_);
+    if (Host* h = find(host)) {
+        h->minWidth = std::max(width, 0);
+        h->minHeight = std::max(height, 0);
+    }
+}
+
 bool NullDisplay::hostRect(HostId host, PelRect* rect) {
     std::lock_guard lock(mutex_);
     Host* h = find(host);
@@ -208,6 +216,9 @@ void NullDisplay::inject(const Event& event) {
     } else if (event.type == EventType::Restored) {
         if (Host* h = find(event.host)) h->minimized = false;
     } else if (event.type == EventType::Resized) {
+        // Injected sizes are taken as they come, below the minimum too: a
+        // window manager may ignore it, and the window manager above must
+        // cope with any size.
         if (Host* h = find(event.host))
             h->rect = PelRect{h->rect.x0, h->rect.y0, h->rect.x0 + std::max(event.width, 0),
                               h->rect.y0 + std::max(event.height, 0)};
@@ -282,6 +293,15 @@ bool NullDisplay::hostMinimized(HostId host) {
     std::lock_guard lock(mutex_);
     Host* h = find(host);
     return h && h->minimized;
+}
+
+bool NullDisplay::hostMinimumSize(HostId host, int* width, int* height) {
+    std::lock_guard lock(mutex_);
+    Host* h = find(host);
+    if (!h) return false;
+    *width = h->minWidth;
+    *height = h->minHeight;
+    return true;
 }
 
 std::string NullDisplay::hostTitle(HostId host) {

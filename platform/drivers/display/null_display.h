@@ -32,6 +32,7 @@ public:
     void showHost(HostId host, bool show) override;
     void setHostTitle(HostId host, const std::string& utf8) override;
     void setHostRect(HostId host, int x, int y, int width, int height) override;
+    void setHostMinimumSize(HostId host, int width, int height) override;
     bool hostRect(HostId host, PelRect* rect) override;
     void minimizeHost(HostId host) override;
     void restoreHost(HostId host) override;
@@ -59,6 +60,8 @@ public:
     bool hostVisible(HostId host);
     bool hostMinimized(HostId host);
     std::string hostTitle(HostId host);
+    // The minimum size the window manager asked for (0 x 0: none).
+    bool hostMinimumSize(HostId host, int* width, int* height);
     int visibleHostCount();
     // Counts presents (calls that copied something).
     unsigned long presentCount();
@@ -69,6 +72,7 @@ private:
         PelRect rect;  // usable area on the screen, y downward
         bool visible = false;
         bool minimized = false;
+        int minWidth = 0, minHeight = 0;
         std::vector<uint32_t> pels;  // what was presented, rect's size
         int pelWidth = 0, pelHeight = 0;
     };

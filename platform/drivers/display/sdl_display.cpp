@@ -23,6 +23,7 @@
 #include "platform/drivers/display/session_bus.h"
 #include "platform/drivers/display/video_choice.h"
 #include "platform/drivers/display/wake_channel.h"
+#include "platform/drivers/display/x11_dialog_type.h"
 #include "platform/drivers/display/x11_error_filter.h"
 
 namespace vpm::display {
@@ -42,6 +43,10 @@ public:
         std::vector<std::string> candidates = VideoDriverCandidates(wayland, x11);
         std::string lastError;
         KeepSessionBusFromAutolaunching();
+        // The class (X11) and application id (Wayland) by which desktops
+        // match our windows to the desktop file, its icon and name.
+        setenv("SDL_VIDEO_X11_WMCLASS", VPM_APPLICATION_ID, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", VPM_APPLICATION_ID, 0);
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -129,6 +134,7 @@ public:
         if (spec.transientFor) {
             auto it = windows_.find(spec.transientFor);
             if (it != windows_.end()) SDL_SetWindowModalFor(win, it->second);
+            if (x11_) x11::TypeAsDialog(win);
         }
         if (spec.decorated) learnInsets(win);
         return id;
@@ -167,6 +173,10 @@ public:
         if (!w) return;
         SDL_SetWindowPosition(w, x, y);
         SDL_SetWindowSize(w, std::max(width, 1), std::max(height, 1));
+    }
+
+    void setHostMinimumSize(HostId host, int width, int height) override {
+        if (SDL_Window* w = find(host)) SDL_SetWindowMinimumSize(w, std::max(width, 1), std::max(height, 1));
     }
 
     bool hostRect(HostId host, PelRect* rect) override {

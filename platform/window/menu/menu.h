@@ -14,5 +14,7 @@ bool MenuActive(HWND menu);
 // Where an item is in the top-level window's surface (y downward): an
 // action-bar item, or an item of the open pulldown.
 bool MenuItemSurfaceRect(HWND menu, USHORT id, PelRect* rect);
+// The width the action bar needs to show all of its items.
+int MenuBarWidth(HWND menu);
 
 }  // namespace vpm

@@ -465,4 +465,12 @@ MRESULT MenuWndProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
+int MenuBarWidth(HWND menu) {
+    MenuData* d = dataOf(menu);
+    if (!d) return 0;
+    const std::vector<PelRect> items = barLayout(menu, *d);
+    // As much room after the last item as before the first.
+    return items.empty() ? 0 : items.back().x1 + items.front().x0;
+}
+
 }  // namespace vpm

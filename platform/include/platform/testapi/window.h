@@ -66,6 +66,8 @@ BOOL TestRestoreHost(HWND hwndTop);
 BOOL TestHostMinimized(HWND hwndTop);
 // The host's title as the desktop shows it (UTF-8).
 std::string TestHostTitle(HWND hwndTop);
+// The smallest size the desktop lets the user give the host.
+BOOL TestHostMinimumSize(HWND hwndTop, LONG* pcx, LONG* pcy);
 
 // ---- what is shown --------------------------------------------------------
 // The window's area of the composed screen (what a person sees there).
