@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/graphics/page_aligned.h"
 #include "platform/graphics/row_gather.h"
 
 namespace vpm {
@@ -13,7 +14,7 @@ namespace {
 // source modulo a page. Surfaces keep their rows clear of that; a copy
 // between odd columns may still meet it, and takes the gather instead.
 bool NearPageAlias(const uint32_t* target, const uint32_t* source) {
-    const uintptr_t d = (reinterpret_cast<uintptr_t>(target) - reinterpret_cast<uintptr_t>(source)) % 4096;
+    const uintptr_t d = (reinterpret_cast<uintptr_t>(target) - reinterpret_cast<uintptr_t>(source)) % kPageBytes;
     return d != 0 && d < 64;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/graphics/surface.h"
 
 #include <algorithm>
-#include <cwchar>
 
 namespace vpm {
 
@@ -18,17 +17,6 @@ PelRect Union(const PelRect& a, const PelRect& b) {
 }
 
 namespace {
-// The C library's wide-character fill stores a 32-bit value with its
-// widest stores (about twice as fast as our plain loop on an erase of a
-// whole picture) where wchar_t is 32 bits, as on Linux.
-void FillPels(uint32_t* pels, size_t n, uint32_t rgb) {
-    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
-        wmemset(reinterpret_cast<wchar_t*>(pels), static_cast<wchar_t>(rgb), n);
-    } else {
-        std::fill_n(pels, n, rgb);
-    }
-}
-
 // A negative size is taken as no pels at all.
 int NonNegative(int v) { return v < 0 ? 0 : v; }
 
@@ -87,7 +75,7 @@ void Surface::setListener(std::function<void()> listener) { listener_ = std::mov
 void FillRect(Surface& s, const PelRect& r, uint32_t rgb) {
     const PelRect c = Intersect(r, s.bounds());
     if (c.empty()) return;
-    for (int y = c.y0; y < c.y1; ++y) FillPels(s.row(y) + c.x0, static_cast<size_t>(c.width()), rgb);
+    for (int y = c.y0; y < c.y1; ++y) std::fill_n(s.row(y) + c.x0, c.width(), rgb);
 }
 
 uint32_t DefaultColorRgb(long index) {
