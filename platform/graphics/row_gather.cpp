@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+// The blocks use GCC's vector extensions (__builtin_shuffle with an index
+// vector, which clang lacks); elsewhere every row goes pel by pel.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+#define VORTANE_GATHER_BLOCKS 1
+#endif
+
 namespace vpm {
 
 namespace {
@@ -17,7 +23,7 @@ void GatherPels(const uint32_t* __restrict in, const int* __restrict cols, size_
     for (size_t c = from; c < n; ++c) out[c] = in[cols[c]];
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef VORTANE_GATHER_BLOCKS
 // The compiler's own vector types: __builtin_shuffle with an index vector
 // becomes two permutations and a blend under AVX2.
 __attribute__((target("avx2"))) void GatherBlocks(const uint32_t* __restrict in, const int* __restrict cols,
@@ -60,7 +66,7 @@ void GatherRowPortable(const uint32_t* in, const int* cols, size_t n, size_t, ui
     GatherPels(in, cols, 0, n, out);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef VORTANE_GATHER_BLOCKS
 bool GatherRowAvx2Available() {
     static const bool available = __builtin_cpu_supports("avx2");
     return available;

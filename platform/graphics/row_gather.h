@@ -2,9 +2,9 @@
 // out[c] = in[cols[c]] for every c in [0, n). Stretching repeats columns,
 // compressing drops them; either way it is the stretch's inner loop.
 //
-// With AVX2 the row goes by blocks of 8 target pels: the block's sources
-// lie within the 16 pels from its first source, so two loads and a
-// permutation build the block. Without it, pel by pel.
+// With AVX2 (in a GCC build) the row goes by blocks of 8 target pels: the
+// block's sources lie within the 16 pels from its first source, so two
+// loads and a permutation build the block. Otherwise, pel by pel.
 #pragma once
 
 #include <cstddef>
