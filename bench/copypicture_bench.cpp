@@ -1,80 +1,97 @@
-// COPYPICTURE of a 1920 × 1080 picture into targets of three sizes, each
-// timed beside a plain memcpy of the target's bytes in the same run.
+// COPYPICTURE, the copy of the whole picture into the whole client area,
+// each timed beside a plain memcpy of the target's bytes in the same run:
+// 1:1 at two screen sizes, compressed into a 720-line window and into the
+// program's own default window, and stretched to a bigger screen. The
+// picture and window come through the platform's own bitmap and surface
+// allocation after the churn a session goes through (bench_surfaces.h);
+// the memcpy runs between page-aligned buffers, its fastest case.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "bench/support/bench_surfaces.h"
+#include "bench/support/program_sizes.h"
 #include "draw/frame.h"
+#include "platform/graphics/page_aligned.h"
 #include "platform/pm.h"
-#include "platform/testapi.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr LONG kPictureCx = 1920;
-constexpr LONG kPictureCy = 1080;
+struct CopyCase {
+    LONG cxPicture, cyPicture, cxWindow, cyWindow;
+    bool programDefault;  // the program's picture and default window on a 1920 × 1080 screen
+};
 
-void BM_CopyPicture(benchmark::State& state) {
-    const LONG cx = static_cast<LONG>(state.range(0));
-    const LONG cy = static_cast<LONG>(state.range(1));
+void BM_CopyPicture(benchmark::State& state, CopyCase c) {
+    if (c.programDefault) {
+        const ProgramSizes sizes = ProgramSizesOnScreen(1920, 1080);
+        if (!sizes.found) {
+            state.SkipWithError("the program did not start on the null display");
+            return;
+        }
+        c = CopyCase{sizes.cxPicture, sizes.cyPicture, sizes.cxClient, sizes.cyClient, true};
+    }
 
     HAB habBench = WinInitialize(0);
-    HDC hdcMemory = DevOpenDC(habBench, OD_MEMORY, "*", 0, NULL, NULLHANDLE);
-    SIZEL sizl{kPictureCx, kPictureCy};
-    HPS hpsMemory = GpiCreatePS(habBench, hdcMemory, &sizl, PU_ARBITRARY | GPIA_ASSOC);
-    BITMAPINFOHEADER bmp{sizeof(BITMAPINFOHEADER), kPictureCx, kPictureCy, 1, 24};
-    HBITMAP hbm = GpiCreateBitmap(hpsMemory, &bmp, 0, NULL, NULL);
-    GpiSetBitmap(hpsMemory, hbm);
-    GpiErase(hpsMemory);
-    // Some points, so the copy moves more than one colour.
-    GpiSetColor(hpsMemory, CLR_DARKBLUE);
-    for (LONG i = 0; i < 20000; ++i) {
-        POINTL ptl{(i * 7919) % kPictureCx, (i * 104729) % kPictureCy};
-        GpiSetPel(hpsMemory, &ptl);
+    {
+        BenchSurfaces surfaces(habBench, c.cxPicture, c.cyPicture, c.cxWindow, c.cyWindow);
+        if (!surfaces.valid()) {
+            state.SkipWithError("no picture or window");
+            WinTerminate(habBench);
+            return;
+        }
+        // Some points, so the copy moves more than one colour.
+        GpiSetColor(surfaces.hpsMemory, CLR_DARKBLUE);
+        for (LONG i = 0; i < 20000; ++i) {
+            POINTL ptl{(i * 7919) % c.cxPicture, (i * 104729) % c.cyPicture};
+            GpiSetPel(surfaces.hpsMemory, &ptl);
+        }
+
+        const size_t bytes = static_cast<size_t>(c.cxWindow) * static_cast<size_t>(c.cyWindow) * sizeof(uint32_t);
+        std::vector<uint8_t, vpm::PageAlignedAllocator<uint8_t>> src(bytes, 0x5A), dst(bytes);
+
+        double copySeconds = 0, memcpySeconds = 0;
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
+            COPYPICTURE(surfaces.hpsWindow, surfaces.hpsMemory, c.cxWindow, c.cyWindow, c.cxPicture, c.cyPicture);
+            const auto t1 = Clock::now();
+            std::memcpy(dst.data(), src.data(), bytes);
+            benchmark::DoNotOptimize(dst.data());
+            benchmark::ClobberMemory();
+            const auto t2 = Clock::now();
+            copySeconds += std::chrono::duration<double>(t1 - t0).count();
+            memcpySeconds += std::chrono::duration<double>(t2 - t1).count();
+            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        }
+        const double n = static_cast<double>(state.iterations());
+        state.counters["copy_us"] = copySeconds / n * 1e6;
+        state.counters["memcpy_us"] = memcpySeconds / n * 1e6;
+        state.counters["copy_per_memcpy"] = memcpySeconds > 0 ? copySeconds / memcpySeconds : 0;
+        state.counters["row_page_distance"] = static_cast<double>(surfaces.rowPageDistance());
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+        state.SetLabel(std::to_string(c.cxPicture) + "x" + std::to_string(c.cyPicture) + " -> " +
+                       std::to_string(c.cxWindow) + "x" + std::to_string(c.cyWindow));
     }
-    HDC hdcWindow = TestCreateSurfaceDC(cx, cy);
-    SIZEL sizlWindow{0, 0};
-    HPS hpsWindow = GpiCreatePS(habBench, hdcWindow, &sizlWindow, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-
-    const size_t bytes = static_cast<size_t>(cx) * static_cast<size_t>(cy) * sizeof(uint32_t);
-    std::vector<uint8_t> src(bytes, 0x5A), dst(bytes);
-
-    double copySeconds = 0, memcpySeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        COPYPICTURE(hpsWindow, hpsMemory, cx, cy, kPictureCx, kPictureCy);
-        const auto t1 = Clock::now();
-        std::memcpy(dst.data(), src.data(), bytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        copySeconds += std::chrono::duration<double>(t1 - t0).count();
-        memcpySeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["copy_us"] = copySeconds / n * 1e6;
-    state.counters["memcpy_us"] = memcpySeconds / n * 1e6;
-    state.counters["copy_per_memcpy"] = memcpySeconds > 0 ? copySeconds / memcpySeconds : 0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-
-    GpiDestroyPS(hpsWindow);
-    TestDestroySurfaceDC(hdcWindow);
-    GpiSetBitmap(hpsMemory, NULLHANDLE);
-    GpiDestroyPS(hpsMemory);
-    GpiDeleteBitmap(hbm);
-    DevCloseDC(hdcMemory);
     WinTerminate(habBench);
 }
 
-BENCHMARK(BM_CopyPicture)
-    ->ArgNames({"cx", "cy"})
-    ->Args({1920, 1080})
-    ->Args({1280, 720})
-    ->Args({2560, 1440})
+BENCHMARK_CAPTURE(BM_CopyPicture, one_to_one_1920x1080, CopyCase{1920, 1080, 1920, 1080, false})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CopyPicture, one_to_one_3840x2160, CopyCase{3840, 2160, 3840, 2160, false})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CopyPicture, compress_to_1280x720, CopyCase{1920, 1080, 1280, 720, false})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CopyPicture, compress_to_default_window, CopyCase{0, 0, 0, 0, true})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CopyPicture, stretch_to_2560x1440, CopyCase{1920, 1080, 2560, 1440, false})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -2,31 +2,49 @@
 
 #include <cstring>
 
+#include "platform/graphics/page_aligned.h"
+#include "platform/graphics/row_gather.h"
+
 namespace vpm {
+
+namespace {
+
+// The C library's copy of a few kilobytes (rep movsb on current x86) runs
+// several times slower when the target starts less than 64 bytes past the
+// source modulo a page. Surfaces keep their rows clear of that; a copy
+// between odd columns may still meet it, and takes the gather instead.
+bool NearPageAlias(const uint32_t* target, const uint32_t* source) {
+    const uintptr_t d = (reinterpret_cast<uintptr_t>(target) - reinterpret_cast<uintptr_t>(source)) % kPageBytes;
+    return d != 0 && d < 64;
+}
+
+}  // namespace
 
 void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols, int dstRow0,
                  const std::vector<int>& srcRows) {
     const size_t width = srcCols.size();
     if (width == 0 || srcRows.empty()) return;
+    const int* cols = srcCols.data();
     bool consecutive = true;
-    for (size_t i = 1; i < width && consecutive; ++i) consecutive = srcCols[i] == srcCols[i - 1] + 1;
+    for (size_t i = 1; i < width && consecutive; ++i) consecutive = cols[i] == cols[i - 1] + 1;
+    const size_t blocked = BlockedPrefix(cols, width);
     const size_t rowBytes = width * sizeof(uint32_t);
 
+    const auto sourceRowAt = [&](int y) { return src.base + static_cast<size_t>(y) * src.stride; };
     const uint32_t* previousTarget = nullptr;
     int previousSource = -1;
     for (size_t r = 0; r < srcRows.size(); ++r) {
         uint32_t* out = dst.base + static_cast<size_t>(dstRow0 + static_cast<int>(r)) * dst.stride + dstCol0;
         const int sourceRow = srcRows[r];
-        if (previousTarget != nullptr && sourceRow == previousSource) {
+        const uint32_t* in = sourceRowAt(sourceRow);
+        if (previousTarget != nullptr && sourceRow == previousSource && !NearPageAlias(out, previousTarget)) {
             std::memcpy(out, previousTarget, rowBytes);
+        } else if (consecutive && !NearPageAlias(out, in + cols[0])) {
+            std::memcpy(out, in + cols[0], rowBytes);
         } else {
-            const uint32_t* in = src.base + static_cast<size_t>(sourceRow) * src.stride;
-            if (consecutive) {
-                std::memcpy(out, in + srcCols[0], rowBytes);
-            } else {
-                const int* cols = srcCols.data();
-                for (size_t c = 0; c < width; ++c) out[c] = in[cols[c]];
-            }
+            size_t ahead = r + 1;
+            while (ahead < srcRows.size() && srcRows[ahead] == sourceRow) ++ahead;
+            GatherRow(in, cols, width, blocked, out, ahead < srcRows.size() ? sourceRowAt(srcRows[ahead]) : in);
         }
         previousTarget = out;
         previousSource = sourceRow;

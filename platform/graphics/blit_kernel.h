@@ -1,8 +1,9 @@
 // The pel copy of a bit-block transfer once the geometry is known: every
 // target column has its source column and every target row its source row.
-// Rows that repeat a source row are copied from the target row before them,
-// and a run of consecutive source columns is one memcpy, so stretching and
-// compressing cost little more than a plain copy.
+// Each target row is built once from its source row (one memcpy when the
+// columns are consecutive, else the vectorised gather of row_gather.h); a
+// row that repeats the source row of the one above is copied from it whole.
+// So stretching and compressing cost little more than a plain copy.
 #pragma once
 
 #include <cstddef>

@@ -87,7 +87,7 @@ void CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
     const int dstCol0 = target.column(p[0].x + xs.lo);
     const int dstRow0 = target.row(p[0].y + ys.hi);
 
-    ConstPelPlane in{src.row(0), static_cast<size_t>(src.width())};
+    ConstPelPlane in{src.row(0), src.pitch()};
     std::vector<uint32_t> copy;
     if (&src == &dst) {
         // Source and target may overlap: take the source rows first.
@@ -102,7 +102,7 @@ void CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
         for (int& r : rows) r -= row0;
         in = ConstPelPlane{copy.data(), static_cast<size_t>(w)};
     }
-    StretchCopy(in, PelPlane{dst.row(0), static_cast<size_t>(dst.width())}, dstCol0, cols, dstRow0, rows);
+    StretchCopy(in, PelPlane{dst.row(0), dst.pitch()}, dstCol0, cols, dstRow0, rows);
     dst.markDirty(PelRect{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
                           dstRow0 + static_cast<int>(rows.size())});
 }

@@ -19,26 +19,35 @@ PelRect Union(const PelRect& a, const PelRect& b) {
 namespace {
 // A negative size is taken as no pels at all.
 int NonNegative(int v) { return v < 0 ? 0 : v; }
+
+// 16 pels are one 64-byte cache line: with the first row on a page, every
+// row starts on a line, and two rows of any two surfaces lie a multiple of
+// 64 bytes apart.
+constexpr size_t kRowAlignPels = 16;
+size_t PitchFor(int width) {
+    return (static_cast<size_t>(width) + kRowAlignPels - 1) / kRowAlignPels * kRowAlignPels;
+}
 }  // namespace
 
 Surface::Surface(int width, int height, uint32_t fill)
     : width_(NonNegative(width)),
       height_(NonNegative(height)),
-      pels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+      pitch_(PitchFor(width_)),
+      pels_(pitch_ * static_cast<size_t>(height_), fill) {}
 
 void Surface::resize(int width, int height, uint32_t fill) {
     width = NonNegative(width);
     height = NonNegative(height);
     if (width == width_ && height == height_) return;
-    std::vector<uint32_t> pels(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+    const size_t pitch = PitchFor(width);
+    decltype(pels_) pels(pitch * static_cast<size_t>(height), fill);
     const int keepW = std::min(width, width_);
     const int keepH = std::min(height, height_);
-    for (int y = 0; y < keepH; ++y) {
-        std::copy_n(row(y), keepW, pels.data() + static_cast<size_t>(y) * static_cast<size_t>(width));
-    }
+    for (int y = 0; y < keepH; ++y) std::copy_n(row(y), keepW, pels.data() + static_cast<size_t>(y) * pitch);
     pels_.swap(pels);
     width_ = width;
     height_ = height;
+    pitch_ = pitch;
     dirty_ = Intersect(dirty_, bounds());
 }
 

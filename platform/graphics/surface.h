@@ -2,13 +2,21 @@
 // guarded by its own lock: a bitmap, or the backing store of a host window.
 // Both threads of the program may draw into the same surface, so every
 // access to its pels happens with the lock held.
+//
+// The pels start on a page and every row on a 64-byte boundary (the row
+// pitch is the width rounded up to 16 pels), so copying whole rows between
+// two surfaces never meets the C library's slow case of a target a few
+// bytes past its source within a page, wherever the allocator put them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "platform/graphics/page_aligned.h"
 
 namespace vpm {
 
@@ -38,10 +46,12 @@ public:
     // The accessors below expect the caller to hold mutex().
     int width() const { return width_; }
     int height() const { return height_; }
-    uint32_t* row(int y) { return pels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
-    const uint32_t* row(int y) const {
-        return pels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-    }
+    // Pels from the start of one row to the start of the next (>= width).
+    // Only the first width() pels of a row are the surface's; the rest are
+    // padding that nobody reads.
+    size_t pitch() const { return pitch_; }
+    uint32_t* row(int y) { return pels_.data() + static_cast<size_t>(y) * pitch_; }
+    const uint32_t* row(int y) const { return pels_.data() + static_cast<size_t>(y) * pitch_; }
     PelRect bounds() const { return PelRect{0, 0, width_, height_}; }
 
     // New size; pels that still fit keep their value, new ones get fill.
@@ -60,7 +70,8 @@ private:
     std::mutex mutex_;
     int width_;
     int height_;
-    std::vector<uint32_t> pels_;
+    size_t pitch_;
+    std::vector<uint32_t, PageAlignedAllocator<uint32_t>> pels_;
     PelRect dirty_;
     std::function<void()> listener_;
 };
