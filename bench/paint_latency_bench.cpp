@@ -2,8 +2,10 @@
 // invalidated from another thread (the way a host's expose reaches the main
 // thread) and timed until its WM_PAINT has returned and until the next
 // present, first with nothing running and then while a default Duffing run
-// copies its picture into the window 100 times. Both are measured in the
-// same run and reported with their ratio.
+// copies its picture into the window 100 times. Beside them, in the same
+// run, one copy of the picture into the client alone: a paint erases the
+// client and makes that copy, so while a run copies it should wait for at
+// most the copy in progress, about two copies in all.
 //
 // Runs on the null display, no X server needed:
 //   build/bench/paint_latency_bench
@@ -19,6 +21,7 @@
 #include "app/entry.h"
 #include "app/mainwnd.h"
 #include "dialogs/paramdlg.h"
+#include "draw/frame.h"
 #include "draw/drawblock.h"
 #include "platform/pm.h"
 #include "platform/testapi.h"
@@ -113,6 +116,19 @@ bool StartDuffingRun() {
     return ran && started;
 }
 
+// One copy of the picture into the client at its size, on the main thread
+// with nothing else running: what a run's copy costs.
+double MeasureOneCopy() {
+    double seconds = -1;
+    vpm::RunOnMainThread([&] {
+        const auto t0 = Clock::now();
+        COPYPICTURE(DrawBlock.hpsWindow, DrawBlock.hpsMemory, DrawBlock.cxClient, DrawBlock.cyClient, DrawBlock.cxFull,
+                    DrawBlock.cyFull);
+        seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    });
+    return seconds;
+}
+
 struct Tally {
     double sum = 0, max = 0;
     long n = 0;
@@ -138,7 +154,7 @@ void BM_PaintLatency(benchmark::State& state) {
         return;
     }
 
-    Tally idlePaint, idleShown, busyPaint, busyShown;
+    Tally idlePaint, idleShown, busyPaint, busyShown, copy;
     unsigned long runCopies = 0, runs = 0;
     for (auto _ : state) {
         for (int i = 0; i < kIdleSamples; ++i) {
@@ -154,6 +170,7 @@ void BM_PaintLatency(benchmark::State& state) {
             state.SkipWithError("the program did not come to rest");
             break;
         }
+        for (int i = 0; i < kIdleSamples; ++i) copy.add(MeasureOneCopy());
 
         // Copies into the window are blits on hpsWindow; our own paints
         // make one each, so they are taken off.
@@ -189,6 +206,9 @@ void BM_PaintLatency(benchmark::State& state) {
     state.counters["busy_paint_us"] = busyPaint.meanUs();
     state.counters["busy_shown_us"] = busyShown.meanUs();
     state.counters["busy_paint_max_us"] = busyPaint.max * 1e6;
+    state.counters["copy_us"] = copy.meanUs();
+    state.counters["busy_paint_per_copy"] = copy.n && busyPaint.n ? busyPaint.meanUs() / copy.meanUs() : 0;
+    state.counters["idle_paint_per_copy"] = copy.n && idlePaint.n ? idlePaint.meanUs() / copy.meanUs() : 0;
     state.counters["busy_per_idle_paint"] = idlePaint.n && busyPaint.n ? busyPaint.meanUs() / idlePaint.meanUs() : 0;
     state.counters["busy_per_idle_shown"] = idleShown.n && busyShown.n ? busyShown.meanUs() / idleShown.meanUs() : 0;
     state.counters["busy_samples_per_run"] = runs ? static_cast<double>(busyPaint.n) / static_cast<double>(runs) : 0;

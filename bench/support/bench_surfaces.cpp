@@ -64,11 +64,11 @@ int64_t BenchSurfaces::rowPageDistance() const {
     if (!vpm::LookupPsTarget(hpsWindow, &window) || !vpm::LookupPsTarget(hpsMemory, &picture)) return -1;
     uintptr_t w, p;
     {
-        std::lock_guard<std::mutex> lock(window.surface->mutex());
+        std::lock_guard lock(window.surface->mutex());
         w = reinterpret_cast<uintptr_t>(window.surface->row(0));
     }
     {
-        std::lock_guard<std::mutex> lock(picture.surface->mutex());
+        std::lock_guard lock(picture.surface->mutex());
         p = reinterpret_cast<uintptr_t>(picture.surface->row(0));
     }
     return static_cast<int64_t>((w - p) % 4096);

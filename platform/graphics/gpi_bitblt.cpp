@@ -5,6 +5,7 @@
 // nearest sampling (rows and columns repeated or dropped, never combined);
 // with three the source has the target's size.
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -122,7 +123,7 @@ LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG 
 
     if (!needsSource) {
         {
-            std::lock_guard<std::mutex> lock(tt.surface->mutex());
+            std::lock_guard lock(tt.surface->mutex());
             const DeviceArea target(tt.area, *tt.surface);
             if (!target.empty() && tw > 0 && th > 0)
                 FillDeviceRect(*tt.surface, target, aptl[0].x, aptl[0].y, aptl[1].x, aptl[1].y,
@@ -150,10 +151,18 @@ LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG 
             if (!target.empty() && !source.empty()) CopyPels(dst, target, src, source, aptl, tw, th, sw, sh);
         };
         if (&dst == &src) {
-            std::lock_guard<std::mutex> lock(dst.mutex());
+            std::lock_guard lock(dst.mutex());
             copy();
         } else {
-            std::scoped_lock lock(dst.mutex(), src.mutex());
+            // Always in the same order (by address), each lock waited for:
+            // a lock-and-try-the-other scheme (std::lock) lets go and starts
+            // over whenever the other thread holds one of the two, which
+            // with a run copying back to back can cost a paint several
+            // rounds.
+            Surface& first = std::less<Surface*>()(&dst, &src) ? dst : src;
+            Surface& second = &first == &dst ? src : dst;
+            std::lock_guard lockFirst(first.mutex());
+            std::lock_guard lockSecond(second.mutex());
             copy();
         }
     }

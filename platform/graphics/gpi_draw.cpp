@@ -35,7 +35,7 @@ BOOL GpiErase(HPS hps) {
     if (!ps) return FALSE;
     DeviceContext::Target t;
     if (!PsTarget(*ps, &t)) return FALSE;
-    std::lock_guard<std::mutex> lock(t.surface->mutex());
+    std::lock_guard lock(t.surface->mutex());
     const DeviceArea device(t.area, *t.surface);
     FillRect(*t.surface, device.clip, kBackgroundRgb);
     t.surface->markDirty(device.clip);
@@ -95,7 +95,7 @@ LONG GpiLine(HPS hps, PPOINTL pptlEndPoint) {
     }
     DeviceContext::Target t;
     if (!PsTarget(*ps, &t)) return GPI_ERROR;
-    std::lock_guard<std::mutex> lock(t.surface->mutex());
+    std::lock_guard lock(t.surface->mutex());
     Surface& s = *t.surface;
     const DeviceArea device(t.area, s);
     if (device.empty()) return GPI_OK;
@@ -125,7 +125,7 @@ LONG GpiSetPel(HPS hps, PPOINTL pptlPoint) {
     DeviceContext::Target t;
     if (!PsTarget(*ps, &t)) return GPI_ERROR;
     {
-        std::lock_guard<std::mutex> lock(t.surface->mutex());
+        std::lock_guard lock(t.surface->mutex());
         const DeviceArea device(t.area, *t.surface);
         if (device.contains(at.x, at.y)) {
             const int col = device.column(at.x), row = device.row(at.y);

@@ -83,7 +83,7 @@ BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor) {
     vpm::DeviceContext::Target target;
     if (!vpm::LookupPsTarget(hps, &target) || !target.surface) return FALSE;
     vpm::Surface& surface = *target.surface;
-    std::lock_guard<std::mutex> lock(surface.mutex());
+    std::lock_guard lock(surface.mutex());
     const PelRect area = vpm::Intersect(target.area, surface.bounds());
     const PelRect r = ClipTo(ToSurface(*prcl, target.area), area);
     if (!r.empty()) {
@@ -118,7 +118,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCH lpchText, PRECTL prcl, LONG clrFore,
     vpm::DeviceContext::Target target;
     if (!vpm::LookupPsTarget(hps, &target) || !target.surface) return 0;
     vpm::Surface& surface = *target.surface;
-    std::lock_guard<std::mutex> lock(surface.mutex());
+    std::lock_guard lock(surface.mutex());
     const PelRect area = vpm::Intersect(target.area, surface.bounds());
     const SurfaceRect rect = ToSurface(*prcl, target.area);
     const PelRect clip = ClipTo(rect, area);

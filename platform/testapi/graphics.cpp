@@ -25,7 +25,7 @@ public:
 
     void resize(int cx, int cy) {
         {
-            std::lock_guard<std::mutex> surfaceLock(surface_->mutex());
+            std::lock_guard surfaceLock(surface_->mutex());
             surface_->resize(cx, cy, kWhite);
         }
         std::lock_guard<std::mutex> lock(mutex_);
@@ -41,7 +41,7 @@ private:
 };
 
 bool ReadTargetPel(const DeviceContext::Target& t, LONG x, LONG y, ULONG* out) {
-    std::lock_guard<std::mutex> lock(t.surface->mutex());
+    std::lock_guard lock(t.surface->mutex());
     const DeviceArea device(t.area, *t.surface);
     if (!device.contains(x, y)) return false;
     *out = t.surface->row(device.row(y))[device.column(x)];
@@ -58,7 +58,7 @@ ULONG ReadPel(bool found, const DeviceContext::Target& t, LONG x, LONG y) {
 // its host) read as TEST_NO_PEL.
 BOOL ReadPels(bool found, const DeviceContext::Target& t, TESTPELS* out) {
     if (!found || out == nullptr) return FALSE;
-    std::lock_guard<std::mutex> lock(t.surface->mutex());
+    std::lock_guard lock(t.surface->mutex());
     const DeviceArea device(t.area, *t.surface);
     out->cx = t.area.width();
     out->cy = t.area.height();
@@ -149,7 +149,7 @@ BOOL TestWriteBitmapPels(HBITMAP hbm, const TESTPELS& pels) {
         return FALSE;
     }
     Surface& s = *bm->surface;
-    std::lock_guard<std::mutex> lock(s.mutex());
+    std::lock_guard lock(s.mutex());
     for (LONG y = 0; y < pels.cy; ++y) {
         uint32_t* row = s.row(bm->height - 1 - y);
         for (LONG x = 0; x < pels.cx; ++x) row[x] = pels.pels[static_cast<size_t>(y) * pels.cx + x] & 0xFFFFFFu;

@@ -2,7 +2,6 @@
 #include "platform/window/host.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/window/window_table.h"
 #include "platform/window/wm.h"
@@ -14,12 +13,6 @@ namespace {
 // A surface always has a pel, so a window of width or height 0 still has
 // one to clip against; its own area stays empty.
 int atLeastOne(int v) { return std::max(v, 1); }
-
-void copyRows(const Surface& s, std::vector<uint32_t>& into, const PelRect& r) {
-    for (int y = r.y0; y < r.y1; y++)
-        std::memcpy(&into[static_cast<size_t>(y) * static_cast<size_t>(s.width()) + static_cast<size_t>(r.x0)],
-                    s.row(y) + r.x0, sizeof(uint32_t) * static_cast<size_t>(r.width()));
-}
 
 }  // namespace
 
@@ -103,40 +96,38 @@ void PresentAll() {
         HostState& h = *w->host;
         PelRect dirty = h.forced;
         h.forced = PelRect{};
-        int width, height;
         {
+            // Both locks for the copy only: the drawing thread may go on
+            // into the surface while the display server takes the frame.
             Surface& s = *h.surface;
             std::lock_guard lock(s.mutex());
             PelRect changed;
             if (s.takeDirty(&changed)) dirty = Union(dirty, changed);
-            width = s.width();
-            height = s.height();
-            size_t need = static_cast<size_t>(width) * static_cast<size_t>(height);
-            if (h.composed.size() != need) {
-                // A new size: everything goes to the screen again.
-                h.composed.assign(need, 0);
+            if (h.presentedWidth != s.width() || h.presentedHeight != s.height()) {
                 dirty = s.bounds();
+                h.presentedWidth = s.width();
+                h.presentedHeight = s.height();
             }
             dirty = Intersect(dirty, s.bounds());
             if (dirty.empty()) continue;
-            copyRows(s, h.composed, dirty);
-        }
-        if (h.overlay) {
-            Surface& o = *h.overlay;
-            std::lock_guard lock(o.mutex());
-            PelRect over = Intersect(Intersect(h.overlayRect, dirty), PelRect{0, 0, width, height});
-            for (int y = over.y0; y < over.y1; y++) {
-                int oy = y - h.overlayRect.y0;
-                if (oy < 0 || oy >= o.height()) continue;
-                for (int x = over.x0; x < over.x1; x++) {
-                    int ox = x - h.overlayRect.x0;
-                    if (ox < 0 || ox >= o.width()) continue;
-                    h.composed[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                        o.row(oy)[ox];
-                }
+            display::Frame frame;
+            frame.pels = s.row(0);
+            frame.pitch = s.pitch();
+            frame.width = s.width();
+            frame.height = s.height();
+            std::unique_lock<std::mutex> overlayLock;
+            if (h.overlay) {
+                overlayLock = std::unique_lock(h.overlay->mutex());
+                frame.overlay = h.overlay->row(0);
+                frame.overlayPitch = h.overlay->pitch();
+                // Never more of it than the overlay has.
+                frame.overlayRect = Intersect(
+                    h.overlayRect, PelRect{h.overlayRect.x0, h.overlayRect.y0, h.overlayRect.x0 + h.overlay->width(),
+                                           h.overlayRect.y0 + h.overlay->height()});
             }
+            wm::Driver().present(h.id, frame, dirty);
         }
-        wm::Driver().present(h.id, h.composed.data(), width, height, dirty);
+        wm::Driver().showPresented(h.id, dirty);
     }
 }
 

@@ -15,14 +15,15 @@ namespace vpm {
 struct HostState {
     display::HostId id = 0;
     std::shared_ptr<Surface> surface;
-    // Pels handed to the driver: the surface with the overlay on top.
-    std::vector<uint32_t> composed;
-    // Drawn over the surface when presenting; the drawing thread never
-    // reaches it. Null when nothing is open.
+    // Drawn over the surface when presenting (in the same copy); the
+    // drawing thread never reaches it. Null when nothing is open.
     std::shared_ptr<Surface> overlay;
     PelRect overlayRect;
     // Areas to present again although the surface did not change there.
     PelRect forced;
+    // The surface's size when it was last presented: a new size goes to
+    // the screen whole.
+    int presentedWidth = 0, presentedHeight = 0;
     bool shown = false;
 };
 

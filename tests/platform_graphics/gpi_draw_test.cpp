@@ -194,7 +194,7 @@ TEST(GpiDraw, DrawingMarksWhatChangedDirtyInSurfaceCoordinates) {
     SIZEL page{0, 0};
     const HPS hps = GpiCreatePS(0, hdc, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
     auto take = [&] {
-        std::lock_guard<std::mutex> lock(surface->mutex());
+        std::lock_guard lock(surface->mutex());
         vpm::PelRect r;
         if (!surface->takeDirty(&r)) r = vpm::PelRect{};
         return r;
@@ -218,7 +218,7 @@ TEST(GpiDraw, DrawingMarksWhatChangedDirtyInSurfaceCoordinates) {
     Pel(hps, 50, 0);  // off the device: nothing changed
     check({0, 0, 0, 0});
     {
-        std::lock_guard<std::mutex> lock(surface->mutex());
+        std::lock_guard lock(surface->mutex());
         EXPECT_EQ(surface->row(49)[10], 0xFFFFFFu) << "erased";
         EXPECT_EQ(surface->row(49)[9], 0xFFFFFFu);
         EXPECT_EQ(surface->row(10)[5], 0xFFFFFFu);
@@ -237,7 +237,7 @@ TEST(GpiDraw, ADeviceHangingOverItsSurfaceEdgeIsClippedToTheSurface) {
     EXPECT_TRUE(GpiErase(hps));
     GpiSetColor(hps, CLR_BLUE);
     Line(hps, 0, 15, 19, 15);  // device row 15 = surface row 30 - 1 - 15 = 14
-    std::lock_guard<std::mutex> lock(surface->mutex());
+    std::lock_guard lock(surface->mutex());
     for (int x = 0; x < 20; ++x) EXPECT_EQ(surface->row(14)[x], x < 15 ? 0x0000FFu : 0xFFFFFFu) << x;
     for (int x = 0; x < 20; ++x) EXPECT_EQ(surface->row(0)[x], 0xFFFFFFu);
     GpiDestroyPS(hps);

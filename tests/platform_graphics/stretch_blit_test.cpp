@@ -49,7 +49,7 @@ TEST_P(StretchBlitCases, EveryWindowPlaceGetsTheNearestPels) {
         POINTL pts[4] = {{0, 0}, {c.cxWindow, c.cyWindow}, {0, 0}, {c.cxPicture, c.cyPicture}};
         ASSERT_EQ(GpiBitBlt(hps, picture.hps, 4, pts, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
         {
-            std::lock_guard<std::mutex> lock(host->mutex());
+            std::lock_guard lock(host->mutex());
             size_t wrong = 0;
             for (int row = 0; row < hostCy; ++row)
                 for (int col = 0; col < hostCx; ++col) {

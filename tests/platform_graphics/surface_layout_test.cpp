@@ -34,7 +34,7 @@ TEST(SurfaceLayout, RowsStartOnLinesAndThePelsOnAPage) {
         for (const int w : {1, 7, 16, 17, 100, 1280, 1920, 1921, 3840})
             for (const int h : {1, 3, 720}) alive.push_back(std::make_unique<vpm::Surface>(w, h, 0x123456));
         for (const auto& s : alive) {
-            std::lock_guard<std::mutex> lock(s->mutex());
+            std::lock_guard lock(s->mutex());
             ExpectLaidOut(*s);
             for (int y = 0; y < s->height(); y += 97)
                 for (int x = 0; x < s->width(); ++x) ASSERT_EQ(s->row(y)[x], 0x123456u);
@@ -44,7 +44,7 @@ TEST(SurfaceLayout, RowsStartOnLinesAndThePelsOnAPage) {
 
 TEST(SurfaceLayout, AResizeLaysOutTheNewSizeAndKeepsThePels) {
     vpm::Surface s(1280, 720, 0);
-    std::lock_guard<std::mutex> lock(s.mutex());
+    std::lock_guard lock(s.mutex());
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x) s.row(y)[x] = static_cast<uint32_t>(x << 12 | y);
     struct Size {
@@ -70,7 +70,7 @@ TEST(SurfaceLayout, AResizeLaysOutTheNewSizeAndKeepsThePels) {
 TEST(SurfaceLayout, FillRectStaysWithinTheRowsOwnPels) {
     // 17 pels wide: each row has 15 pels of padding that a fill must leave.
     vpm::Surface s(17, 4, 0);
-    std::lock_guard<std::mutex> lock(s.mutex());
+    std::lock_guard lock(s.mutex());
     ASSERT_EQ(s.pitch(), 32u);
     for (int y = 0; y < 4; ++y)
         for (size_t x = 17; x < s.pitch(); ++x) s.row(y)[x] = 0xABCDEF;

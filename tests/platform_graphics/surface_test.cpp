@@ -33,7 +33,7 @@ TEST(PelRect, IntersectAndUnion) {
 
 TEST(Surface, StartsFilledAndResizeKeepsWhatFits) {
     Surface s(4, 3, 0x123456);
-    std::lock_guard<std::mutex> lock(s.mutex());
+    std::lock_guard lock(s.mutex());
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) ASSERT_EQ(s.row(y)[x], 0x123456u);
     s.row(1)[2] = 0xABCDEF;
@@ -52,7 +52,7 @@ TEST(Surface, StartsFilledAndResizeKeepsWhatFits) {
 TEST(Surface, DirtyAreasGrowUntilTakenAndTellTheListenerOnlyWhenTheyGrow) {
     Surface s(100, 100, 0);
     int told = 0;
-    std::lock_guard<std::mutex> lock(s.mutex());
+    std::lock_guard lock(s.mutex());
     s.setListener([&] { ++told; });
     PelRect out;
     EXPECT_FALSE(s.takeDirty(&out));
@@ -70,7 +70,7 @@ TEST(Surface, DirtyAreasGrowUntilTakenAndTellTheListenerOnlyWhenTheyGrow) {
 
 TEST(Surface, FillRectIsClipped) {
     Surface s(5, 5, 0);
-    std::lock_guard<std::mutex> lock(s.mutex());
+    std::lock_guard lock(s.mutex());
     vpm::FillRect(s, {3, -2, 9, 2}, 7);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(s.row(y)[x], (x >= 3 && y < 2) ? 7u : 0u) << x << "," << y;

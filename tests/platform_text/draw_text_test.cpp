@@ -28,7 +28,7 @@ std::vector<uint32_t> Pels(const vpm::Surface& s) {
 std::vector<uint32_t> Drawn(const char* text, const vpm::PelRect& clip, int x = kX, int baseline = kBaseline,
                             uint32_t rgb = kInk) {
     vpm::Surface s(kW, kH, kWhite);
-    std::lock_guard<std::mutex> lock(s.mutex());
+    std::lock_guard lock(s.mutex());
     vpm::text::DrawText(s, clip, x, baseline, text, static_cast<int>(std::strlen(text)), rgb);
     return Pels(s);
 }
@@ -96,7 +96,7 @@ TEST(DrawText, PenPositionTranslatesThePicture) {
 // A run is its characters side by side, each one advance further.
 TEST(DrawText, RunIsItsCharactersSideBySide) {
     vpm::Surface s(kW, kH, kWhite);
-    std::lock_guard<std::mutex> lock(s.mutex());
+    std::lock_guard lock(s.mutex());
     int x = kX;
     for (const char* p = kSample; *p != '\0'; ++p) {
         vpm::text::DrawText(s, kAll, x, kBaseline, p, 1, kInk);
@@ -141,7 +141,7 @@ TEST(DrawText, FarAwayPositionsDrawNothing) {
 
 TEST(DrawText, NoTextDrawsNothing) {
     vpm::Surface s(kW, kH, kWhite);
-    std::lock_guard<std::mutex> lock(s.mutex());
+    std::lock_guard lock(s.mutex());
     vpm::text::DrawText(s, kAll, kX, kBaseline, nullptr, 5, kInk);
     vpm::text::DrawText(s, kAll, kX, kBaseline, "abc", 0, kInk);
     vpm::text::DrawText(s, kAll, kX, kBaseline, "abc", -1, kInk);
@@ -150,7 +150,7 @@ TEST(DrawText, NoTextDrawsNothing) {
 
 TEST(DrawText, EmptySurfaceIsHarmless) {
     vpm::Surface s(0, 0, kWhite);
-    std::lock_guard<std::mutex> lock(s.mutex());
+    std::lock_guard lock(s.mutex());
     vpm::text::DrawText(s, kAll, kX, kBaseline, kSample, static_cast<int>(std::strlen(kSample)), kInk);
     EXPECT_EQ(s.width(), 0);
 }
@@ -160,11 +160,11 @@ TEST(DrawText, HalfStrengthLightensEveryPel) {
     const auto* text = reinterpret_cast<const unsigned char*>(kSample);
     const vpm::text::Font& font = vpm::text::ActiveFont();
     {
-        std::lock_guard<std::mutex> a(full.mutex());
+        std::lock_guard a(full.mutex());
         vpm::text::DrawGlyphRun(font, full, kAll, kX, kBaseline, text, std::strlen(kSample), 0x000000,
                                 vpm::text::kFullStrength);
     }
-    std::lock_guard<std::mutex> b(half.mutex());
+    std::lock_guard b(half.mutex());
     vpm::text::DrawGlyphRun(font, half, kAll, kX, kBaseline, text, std::strlen(kSample), 0x000000,
                             vpm::text::kHalftoneStrength);
     const std::vector<uint32_t> f = Pels(full), h = Pels(half);

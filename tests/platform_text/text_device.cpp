@@ -18,12 +18,12 @@ void TextDevice::TearDown() {
 }
 
 uint32_t TextDevice::DevicePel(int x, int y) const {
-    std::lock_guard<std::mutex> lock(surface_->mutex());
+    std::lock_guard lock(surface_->mutex());
     return surface_->row(kArea.y1 - 1 - y)[kArea.x0 + x];
 }
 
 std::vector<uint32_t> TextDevice::SurfacePels() const {
-    std::lock_guard<std::mutex> lock(surface_->mutex());
+    std::lock_guard lock(surface_->mutex());
     std::vector<uint32_t> out;
     for (int y = 0; y < surface_->height(); ++y)
         out.insert(out.end(), surface_->row(y), surface_->row(y) + surface_->width());
@@ -31,14 +31,14 @@ std::vector<uint32_t> TextDevice::SurfacePels() const {
 }
 
 vpm::PelRect TextDevice::TakeDirty() const {
-    std::lock_guard<std::mutex> lock(surface_->mutex());
+    std::lock_guard lock(surface_->mutex());
     vpm::PelRect r;
     if (!surface_->takeDirty(&r)) return vpm::PelRect{};
     return r;
 }
 
 void TextDevice::Clear() const {
-    std::lock_guard<std::mutex> lock(surface_->mutex());
+    std::lock_guard lock(surface_->mutex());
     vpm::FillRect(*surface_, surface_->bounds(), kWhite);
     surface_->takeDirty(nullptr);
 }

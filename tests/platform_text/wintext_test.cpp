@@ -34,7 +34,7 @@ protected:
     std::vector<uint32_t> Reference(const std::vector<Piece>& pieces, const RECTL& clipRect,
                                     uint32_t rgb = 0x000000) const {
         vpm::Surface s(kSurfaceW, kSurfaceH, kWhite);
-        std::lock_guard<std::mutex> lock(s.mutex());
+        std::lock_guard lock(s.mutex());
         const vpm::PelRect clip = vpm::Intersect(
             vpm::PelRect{kArea.x0 + clipRect.xLeft, kArea.y1 - clipRect.yTop, kArea.x0 + clipRect.xRight,
                          kArea.y1 - clipRect.yBottom},

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/drivers/display/frame.h"
 #include "platform/graphics/surface.h"
 
 namespace vpm::display {
@@ -105,9 +106,13 @@ public:
     virtual void restoreHost(HostId host) = 0;
     virtual void raiseHost(HostId host) = 0;
 
-    // Copies the area `dirty` of pels (width x height, rows from the top,
-    // 0x00RRGGBB) to the host window on screen.
-    virtual void present(HostId host, const uint32_t* pels, int width, int height, const PelRect& dirty) = 0;
+    // Copies the area `dirty` of the frame (0x00RRGGBB, rows from the top)
+    // into the host window's pels: the one copy a frame takes. The caller
+    // holds the frame's locks, so it must be quick and touch nothing else.
+    virtual void present(HostId host, const Frame& frame, const PelRect& dirty) = 0;
+    // Puts what present() copied on the screen, once the locks are let go
+    // (this may wait for the display server).
+    virtual void showPresented(HostId host, const PelRect& dirty) = 0;
 
     // Takes the next event without waiting; false when there is none.
     virtual bool poll(Event* event) = 0;

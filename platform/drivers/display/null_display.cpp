@@ -150,9 +150,10 @@ void NullDisplay::raiseHost(HostId host) {
     raiseLocked(host);
 }
 
-void NullDisplay::present(HostId host, const uint32_t* pels, int width, int height, const PelRect& dirty) {
+void NullDisplay::present(HostId host, const Frame& frame, const PelRect& dirty) {
     std::lock_guard lock(mutex_);
     Host* h = find(host);
+    const int width = frame.width, height = frame.height;
     if (!h || width <= 0 || height <= 0) return;
     if (h->pelWidth != width || h->pelHeight != height) {
         // A new size: what is not presented again shows the desktop colour.
@@ -165,13 +166,12 @@ void NullDisplay::present(HostId host, const uint32_t* pels, int width, int heig
         h->pelWidth = width;
         h->pelHeight = height;
     }
-    PelRect r = Intersect(dirty, PelRect{0, 0, width, height});
-    if (r.empty()) return;
-    for (int y = r.y0; y < r.y1; y++)
-        std::memcpy(&h->pels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(r.x0)],
-                    pels + static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(r.x0),
-                    sizeof(uint32_t) * static_cast<size_t>(r.width()));
-    presents_++;
+    CopyFrame(frame, dirty, h->pels.data(), static_cast<size_t>(width));
+}
+
+void NullDisplay::showPresented(HostId host, const PelRect& dirty) {
+    std::lock_guard lock(mutex_);
+    if (find(host) && !dirty.empty()) presents_++;
 }
 
 bool NullDisplay::poll(Event* event) {

@@ -37,7 +37,8 @@ public:
     void minimizeHost(HostId host) override;
     void restoreHost(HostId host) override;
     void raiseHost(HostId host) override;
-    void present(HostId host, const uint32_t* pels, int width, int height, const PelRect& dirty) override;
+    void present(HostId host, const Frame& frame, const PelRect& dirty) override;
+    void showPresented(HostId host, const PelRect& dirty) override;
     bool poll(Event* event) override;
     void wait() override;
     void wake() override;

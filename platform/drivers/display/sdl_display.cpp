@@ -150,6 +150,7 @@ public:
             destroyWindow(it->second);
         }
         windows_.erase(it);
+        presented_.erase(host);
     }
 
     void showHost(HostId host, bool show) override {
@@ -205,29 +206,45 @@ public:
         SDL_SetWindowInputFocus(w);
     }
 
-    void present(HostId host, const uint32_t* pels, int width, int height, const PelRect& dirty) override {
+    void present(HostId host, const Frame& frame, const PelRect& dirty) override {
         SDL_Window* w = find(host);
         if (!w) return;
         SDL_Surface* screen = SDL_GetWindowSurface(w);
         if (!screen) return;
-        // The window may already have another size than the pels (a
+        // The window may already have another size than the frame (a
         // resize on its way): copy what both have.
-        PelRect r = Intersect(dirty, PelRect{0, 0, std::min(width, screen->w), std::min(height, screen->h)});
+        Frame f = frame;
+        f.width = std::min(frame.width, screen->w);
+        f.height = std::min(frame.height, screen->h);
+        const PelRect r = Intersect(dirty, f.bounds());
         if (r.empty()) return;
         if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
-        const uint32_t* src = pels + static_cast<size_t>(r.y0) * static_cast<size_t>(width) + static_cast<size_t>(r.x0);
-        uint8_t* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<size_t>(r.y0) * static_cast<size_t>(screen->pitch) +
-                       static_cast<size_t>(r.x0) * screen->format->BytesPerPixel;
-        if (screen->format->format == SDL_PIXELFORMAT_RGB888 || screen->format->format == SDL_PIXELFORMAT_ARGB8888) {
-            for (int y = 0; y < r.height(); y++)
-                std::memcpy(dst + static_cast<size_t>(y) * static_cast<size_t>(screen->pitch),
-                            src + static_cast<size_t>(y) * static_cast<size_t>(width),
-                            sizeof(uint32_t) * static_cast<size_t>(r.width()));
+        const Uint32 format = screen->format->format;
+        if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && screen->pitch % 4 == 0) {
+            CopyFrame(f, r, static_cast<uint32_t*>(screen->pixels), static_cast<size_t>(screen->pitch) / 4);
         } else {
-            SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, src, width * 4,
-                              screen->format->format, dst, screen->pitch);
+            // Another pel format (a 16-bit screen): compose a row, then
+            // convert it.
+            row_.resize(static_cast<size_t>(f.width));
+            for (int y = r.y0; y < r.y1; y++) {
+                CopyFrameRow(f, y, r.x0, r.x1, row_.data());
+                uint8_t* out = static_cast<uint8_t*>(screen->pixels) + static_cast<size_t>(y) * screen->pitch +
+                               static_cast<size_t>(r.x0) * screen->format->BytesPerPixel;
+                SDL_ConvertPixels(r.width(), 1, SDL_PIXELFORMAT_RGB888, row_.data() + r.x0, r.width() * 4, format,
+                                  out, screen->pitch);
+            }
         }
         if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+        presented_[host] = Union(presented_[host], r);
+    }
+
+    void showPresented(HostId host, const PelRect&) override {
+        SDL_Window* w = find(host);
+        auto it = presented_.find(host);
+        if (!w || it == presented_.end()) return;
+        const PelRect r = it->second;
+        presented_.erase(it);
+        if (r.empty()) return;
         SDL_Rect rect{r.x0, r.y0, r.width(), r.height()};
         SDL_UpdateWindowSurfaceRects(w, &rect, 1);
     }
@@ -380,6 +397,9 @@ private:
     HostId nextId_ = 1;
     std::deque<Event> pending_;
     std::set<int> heldKeys_;
+    // What present() copied and showPresented() has still to put on screen.
+    std::map<HostId, PelRect> presented_;
+    std::vector<uint32_t> row_;  // one composed row, for screens of another format
     Insets insets_;
 };
 

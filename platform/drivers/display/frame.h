@@ -1,0 +1,34 @@
+// What a host shows: the pels of its surface and, only while one is open,
+// an overlay (a pulldown) over them. A driver copies a frame's changed
+// rows straight into its window's pels, composing the overlay in the same
+// pass, so no buffer of the window's size exists for composing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/graphics/surface.h"
+
+namespace vpm::display {
+
+struct Frame {
+    const uint32_t* pels = nullptr;  // row y at pels + y * pitch
+    size_t pitch = 0;
+    int width = 0, height = 0;
+    // Drawn over the pels at overlayRect (frame coordinates; the overlay's
+    // own pel (0, 0) is at its top-left corner). Null: none open.
+    const uint32_t* overlay = nullptr;
+    size_t overlayPitch = 0;
+    PelRect overlayRect;
+
+    PelRect bounds() const { return PelRect{0, 0, width, height}; }
+};
+
+// Copies the area (clipped to the frame) into target, whose row y starts at
+// target + y * targetPitch, with the overlay where it lies.
+void CopyFrame(const Frame& frame, const PelRect& area, uint32_t* target, size_t targetPitch);
+// One row's pels x0 .. x1 - 1 (within the frame) into the row `out` (pel x
+// goes to out[x]), with the overlay where it lies.
+void CopyFrameRow(const Frame& frame, int y, int x0, int x1, uint32_t* out);
+
+}  // namespace vpm::display
