@@ -1,6 +1,7 @@
 // A device's place in its surface: device pel (0, 0) is the lower-left pel
 // of the area, device y runs upward while surface rows run downward, and
-// drawing is clipped to the part of the area that lies on the surface.
+// drawing is clipped to the part of the area that lies on the surface. All
+// of it in the surface's logical pels (its columns and rows below too).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ struct DeviceArea {
     PelRect clip;  // area ∩ surface bounds: where pels may change
 
     DeviceArea(const PelRect& deviceArea, const Surface& surface)
-        : area(deviceArea), clip(Intersect(deviceArea, surface.bounds())) {}
+        : area(deviceArea), clip(Intersect(deviceArea, surface.logicalBounds())) {}
 
     bool empty() const { return clip.empty(); }
     // The clip in device coordinates, both ends inclusive.
@@ -26,7 +27,7 @@ struct DeviceArea {
         return !empty() && x >= xMin() && x <= xMax() && y >= yMin() && y <= yMax();
     }
 
-    // Surface column and row of a device pel inside the clip.
+    // Logical surface column and row of a device pel inside the clip.
     int column(int64_t x) const { return static_cast<int>(area.x0 + x); }
     int row(int64_t y) const { return static_cast<int>(area.y1 - 1 - y); }
 };

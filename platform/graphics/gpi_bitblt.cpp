@@ -85,8 +85,26 @@ void CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
     std::vector<int> rowsUp = NearestIndexTable(ys.lo, ys.hi, th, sh, p[2].y);
     std::vector<int> rows(rowsUp.size());
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = source.row(rowsUp[rowsUp.size() - 1 - i]);
-    const int dstCol0 = target.column(p[0].x + xs.lo);
-    const int dstRow0 = target.row(p[0].y + ys.hi);
+    int dstCol0 = target.column(p[0].x + xs.lo);
+    int dstRow0 = target.row(p[0].y + ys.hi);
+    // So far in logical pels; the copy itself goes by device pels. Each
+    // target pel becomes its scale x scale block, each taking the source
+    // pel's block proportionally (a picture pel shown twice as large, or
+    // a window's finer pels carried over as they are).
+    const int ks = src.scale(), kt = dst.scale();
+    if (ks != 1 || kt != 1) {
+        auto expand = [&](const std::vector<int>& logical) {
+            std::vector<int> device;
+            device.reserve(logical.size() * static_cast<size_t>(kt));
+            for (int v : logical)
+                for (int k = 0; k < kt; ++k) device.push_back(v * ks + k * ks / kt);
+            return device;
+        };
+        cols = expand(cols);
+        rows = expand(rows);
+        dstCol0 *= kt;
+        dstRow0 *= kt;
+    }
 
     ConstPelPlane in{src.row(0), src.pitch()};
     std::vector<uint32_t> copy;
@@ -104,8 +122,8 @@ void CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
         in = ConstPelPlane{copy.data(), static_cast<size_t>(w)};
     }
     StretchCopy(in, PelPlane{dst.row(0), dst.pitch()}, dstCol0, cols, dstRow0, rows);
-    dst.markDirty(PelRect{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
-                          dstRow0 + static_cast<int>(rows.size())});
+    dst.markDirtyDevice(PelRect{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
+                                dstRow0 + static_cast<int>(rows.size())});
 }
 
 LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG lRop) {

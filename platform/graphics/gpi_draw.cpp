@@ -103,7 +103,7 @@ LONG GpiLine(HPS hps, PPOINTL pptlEndPoint) {
     RasterLine(from.x, from.y, to.x, to.y, LineClip{device.xMin(), device.yMin(), device.xMax(), device.yMax()},
                [&](int64_t x, int64_t y) {
                    const int col = device.column(x), row = device.row(y);
-                   s.row(row)[col] = rgb;
+                   SetPel(s, col, row, rgb);
                    drawn = Union(drawn, PelRect{col, row, col + 1, row + 1});
                });
     s.markDirty(drawn);
@@ -129,7 +129,7 @@ LONG GpiSetPel(HPS hps, PPOINTL pptlPoint) {
         const DeviceArea device(t.area, *t.surface);
         if (device.contains(at.x, at.y)) {
             const int col = device.column(at.x), row = device.row(at.y);
-            t.surface->row(row)[col] = rgb;
+            SetPel(*t.surface, col, row, rgb);
             t.surface->markDirty(PelRect{col, row, col + 1, row + 1});
         }
     }

@@ -29,15 +29,16 @@ size_t PitchFor(int width) {
 }
 }  // namespace
 
-Surface::Surface(int width, int height, uint32_t fill)
-    : width_(NonNegative(width)),
-      height_(NonNegative(height)),
+Surface::Surface(int width, int height, uint32_t fill, int scale)
+    : scale_(std::max(scale, 1)),
+      width_(NonNegative(width) * scale_),
+      height_(NonNegative(height) * scale_),
       pitch_(PitchFor(width_)),
       pels_(pitch_ * static_cast<size_t>(height_), fill) {}
 
 void Surface::resize(int width, int height, uint32_t fill) {
-    width = NonNegative(width);
-    height = NonNegative(height);
+    width = NonNegative(width) * scale_;
+    height = NonNegative(height) * scale_;
     if (width == width_ && height == height_) return;
     const size_t pitch = PitchFor(width);
     decltype(pels_) pels(pitch * static_cast<size_t>(height), fill);
@@ -51,7 +52,7 @@ void Surface::resize(int width, int height, uint32_t fill) {
     dirty_ = Intersect(dirty_, bounds());
 }
 
-void Surface::markDirty(const PelRect& r) {
+void Surface::markDirtyDevice(const PelRect& r) {
     const PelRect clipped = Intersect(r, bounds());
     if (clipped.empty()) return;
     const PelRect grown = Union(dirty_, clipped);
@@ -73,7 +74,7 @@ bool Surface::takeDirty(PelRect* out) {
 void Surface::setListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 void FillRect(Surface& s, const PelRect& r, uint32_t rgb) {
-    const PelRect c = Intersect(r, s.bounds());
+    const PelRect c = Intersect(s.toDevice(r), s.bounds());
     if (c.empty()) return;
     for (int y = c.y0; y < c.y1; ++y) std::fill_n(s.row(y) + c.x0, c.width(), rgb);
 }

@@ -35,15 +35,21 @@ struct PelRect {
 PelRect Intersect(const PelRect& a, const PelRect& b);
 PelRect Union(const PelRect& a, const PelRect& b);  // empty rects are ignored
 
+// A surface may show each of its logical pels as scale x scale device
+// pels (a window on a high-density screen). Sizes given to it, and the
+// rectangles of FillRect and markDirty, are logical; its rows, width(),
+// height() and bounds() are the device pels it stores. Bitmaps have scale
+// 1, where the two are the same.
 class Surface {
 public:
-    Surface(int width, int height, uint32_t fill);
+    Surface(int width, int height, uint32_t fill, int scale = 1);
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
     std::mutex& mutex() { return mutex_; }
 
     // The accessors below expect the caller to hold mutex().
+    int scale() const { return scale_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // Pels from the start of one row to the start of the next (>= width).
@@ -54,13 +60,23 @@ public:
     const uint32_t* row(int y) const { return pels_.data() + static_cast<size_t>(y) * pitch_; }
     PelRect bounds() const { return PelRect{0, 0, width_, height_}; }
 
-    // New size; pels that still fit keep their value, new ones get fill.
+    int logicalWidth() const { return width_ / scale_; }
+    int logicalHeight() const { return height_ / scale_; }
+    PelRect logicalBounds() const { return PelRect{0, 0, logicalWidth(), logicalHeight()}; }
+    PelRect toDevice(const PelRect& logical) const {
+        return PelRect{logical.x0 * scale_, logical.y0 * scale_, logical.x1 * scale_, logical.y1 * scale_};
+    }
+
+    // New logical size; pels that still fit keep their value, new ones get
+    // fill.
     void resize(int width, int height, uint32_t fill);
 
     // Records that pels changed so the main thread can present them, and
-    // tells the listener (which must not take this surface's lock).
-    void markDirty(const PelRect& r);
-    // Hands out the changed area since the last call and forgets it.
+    // tells the listener (which must not take this surface's lock). The
+    // rectangle is logical; markDirtyDevice takes device pels.
+    void markDirty(const PelRect& r) { markDirtyDevice(toDevice(r)); }
+    void markDirtyDevice(const PelRect& r);
+    // Hands out the changed device area since the last call and forgets it.
     bool takeDirty(PelRect* out);
 
     // Called, with the lock held, whenever markDirty adds something.
@@ -68,6 +84,7 @@ public:
 
 private:
     std::mutex mutex_;
+    int scale_;
     int width_;
     int height_;
     size_t pitch_;
@@ -76,8 +93,21 @@ private:
     std::function<void()> listener_;
 };
 
-// Fills r (clipped to the surface) with rgb; caller holds the lock.
+// Fills the logical rectangle r (clipped to the surface) with rgb; caller
+// holds the lock.
 void FillRect(Surface& s, const PelRect& r, uint32_t rgb);
+// One logical pel (inside the surface): its scale x scale device pels.
+inline void SetPel(Surface& s, int x, int y, uint32_t rgb) {
+    const int k = s.scale();
+    if (k == 1) {
+        s.row(y)[x] = rgb;
+        return;
+    }
+    for (int dy = 0; dy < k; ++dy)
+        for (int dx = 0; dx < k; ++dx) s.row(y * k + dy)[x * k + dx] = rgb;
+}
+// The colour of a logical pel: its top-left device pel.
+inline uint32_t PelAt(const Surface& s, int x, int y) { return s.row(y * s.scale())[x * s.scale()]; }
 
 // 0x00RRGGBB of an index of the default colour table (CLR_*); unknown
 // indexes give the neutral colour.

@@ -84,7 +84,7 @@ BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor) {
     if (!vpm::LookupPsTarget(hps, &target) || !target.surface) return FALSE;
     vpm::Surface& surface = *target.surface;
     std::lock_guard lock(surface.mutex());
-    const PelRect area = vpm::Intersect(target.area, surface.bounds());
+    const PelRect area = vpm::Intersect(target.area, surface.logicalBounds());
     const PelRect r = ClipTo(ToSurface(*prcl, target.area), area);
     if (!r.empty()) {
         vpm::FillRect(surface, r, vpm::DefaultColorRgb(lColor));
@@ -119,7 +119,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCH lpchText, PRECTL prcl, LONG clrFore,
     if (!vpm::LookupPsTarget(hps, &target) || !target.surface) return 0;
     vpm::Surface& surface = *target.surface;
     std::lock_guard lock(surface.mutex());
-    const PelRect area = vpm::Intersect(target.area, surface.bounds());
+    const PelRect area = vpm::Intersect(target.area, surface.logicalBounds());
     const SurfaceRect rect = ToSurface(*prcl, target.area);
     const PelRect clip = ClipTo(rect, area);
     if (clip.empty()) return layout.consumed;

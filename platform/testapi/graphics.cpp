@@ -44,7 +44,7 @@ bool ReadTargetPel(const DeviceContext::Target& t, LONG x, LONG y, ULONG* out) {
     std::lock_guard lock(t.surface->mutex());
     const DeviceArea device(t.area, *t.surface);
     if (!device.contains(x, y)) return false;
-    *out = t.surface->row(device.row(y))[device.column(x)];
+    *out = PelAt(*t.surface, device.column(x), device.row(y));
     return true;
 }
 
@@ -66,7 +66,7 @@ BOOL ReadPels(bool found, const DeviceContext::Target& t, TESTPELS* out) {
     for (LONG y = 0; y < out->cy; ++y)
         for (LONG x = 0; x < out->cx; ++x)
             if (device.contains(x, y))
-                out->pels[static_cast<size_t>(y) * out->cx + x] = t.surface->row(device.row(y))[device.column(x)];
+                out->pels[static_cast<size_t>(y) * out->cx + x] = PelAt(*t.surface, device.column(x), device.row(y));
     return TRUE;
 }
 
@@ -154,7 +154,7 @@ BOOL TestWriteBitmapPels(HBITMAP hbm, const TESTPELS& pels) {
         uint32_t* row = s.row(bm->height - 1 - y);
         for (LONG x = 0; x < pels.cx; ++x) row[x] = pels.pels[static_cast<size_t>(y) * pels.cx + x] & 0xFFFFFFu;
     }
-    s.markDirty(s.bounds());
+    s.markDirtyDevice(s.bounds());
     return TRUE;
 }
 

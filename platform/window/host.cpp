@@ -54,9 +54,9 @@ void ResizeHostSurface(HWND hwnd) {
     if (!w || !w->host) return;
     Surface& s = *w->host->surface;
     std::lock_guard lock(s.mutex());
-    if (s.width() != atLeastOne(w->cx) || s.height() != atLeastOne(w->cy)) {
+    if (s.logicalWidth() != atLeastOne(w->cx) || s.logicalHeight() != atLeastOne(w->cy)) {
         s.resize(atLeastOne(w->cx), atLeastOne(w->cy), 0x00FFFFFFu);
-        s.markDirty(s.bounds());
+        s.markDirtyDevice(s.bounds());
     }
 }
 

@@ -55,7 +55,7 @@ void ControlPainter::fill(int x0, int y0, int x1, int y1, uint32_t rgb) {
     if (!ready_) return;
     Surface& s = *target_.surface;
     std::lock_guard lock(s.mutex());
-    PelRect r = Intersect(toSurface(x0, y0, x1, y1), s.bounds());
+    PelRect r = Intersect(toSurface(x0, y0, x1, y1), s.logicalBounds());
     if (r.empty()) return;
     FillRect(s, r, rgb);
     s.markDirty(r);
@@ -74,8 +74,8 @@ void ControlPainter::pel(int x, int y, uint32_t rgb) {
     int sx = originX_ + x, sy = originY_ + y;
     const PelRect& a = target_.area;
     if (sx < a.x0 || sx >= a.x1 || sy < a.y0 || sy >= a.y1) return;
-    if (sx < 0 || sy < 0 || sx >= s.width() || sy >= s.height()) return;
-    s.row(sy)[sx] = rgb;
+    if (sx < 0 || sy < 0 || sx >= s.logicalWidth() || sy >= s.logicalHeight()) return;
+    SetPel(s, sx, sy, rgb);
 }
 
 void ControlPainter::dottedOutline(int x0, int y0, int x1, int y1, uint32_t rgb) {
@@ -90,7 +90,7 @@ void ControlPainter::dottedOutline(int x0, int y0, int x1, int y1, uint32_t rgb)
         pel(x0, y, rgb);
         pel(x1 - 1, y, rgb);
     }
-    PelRect r = Intersect(toSurface(x0, y0, x1, y1), s.bounds());
+    PelRect r = Intersect(toSurface(x0, y0, x1, y1), s.logicalBounds());
     if (!r.empty()) s.markDirty(r);
 }
 
@@ -109,7 +109,7 @@ void ControlPainter::text(int x, int baseline, std::string_view cp850, uint32_t 
     if (!ready_ || cp850.empty()) return;
     Surface& s = *target_.surface;
     std::lock_guard lock(s.mutex());
-    PelRect clip = Intersect(toSurface(cx0, cy0, cx1, cy1), s.bounds());
+    PelRect clip = Intersect(toSurface(cx0, cy0, cx1, cy1), s.logicalBounds());
     if (clip.empty()) return;
     text::DrawText(s, clip, originX_ + x, originY_ + baseline, cp850.data(), static_cast<int>(cp850.size()), rgb);
     s.markDirty(clip);

@@ -81,7 +81,7 @@ void DrawBar(Surface& s, const PelRect& area, const std::vector<MenuItem>& bar, 
 }
 
 void DrawPulldown(Surface& s, const MenuItem& barItem, const PulldownLayout& layout, int selected) {
-    PelRect all = s.bounds();
+    PelRect all = s.logicalBounds();
     FillRect(s, all, Colors::kBackground);
     FillRect(s, PelRect{0, 0, all.x1, 1}, Colors::kBorder);
     FillRect(s, PelRect{0, all.y1 - 1, all.x1, all.y1}, Colors::kBorder);
