@@ -122,6 +122,8 @@ HWND frameWindow() {
 
 VOID TestSetScreenSize(LONG cx, LONG cy) { NullDisplay::SetNextScreenSize(cx, cy); }
 
+VOID TestSetDisplayScale(LONG lScale) { NullDisplay::SetNextScale(static_cast<int>(lScale)); }
+
 BOOL TestStartProgram(int (*pfnEntry)(void), LONG lTimeoutMs) {
     if (!pfnEntry) return FALSE;
     Program& p = program();
@@ -313,10 +315,11 @@ BOOL TestWindowScreenRect(HWND hwnd, RECTL* prcl) {
     return TRUE;
 }
 
-BOOL TestReadScreenPels(TESTPELS* pOut) {
+namespace {
+BOOL ReadScreen(TESTPELS* pOut, bool devicePels) {
     if (!pOut) return FALSE;
     int w = 0, h = 0;
-    std::vector<uint32_t> screen = null().composeScreen(&w, &h);
+    std::vector<uint32_t> screen = null().composeScreen(&w, &h, devicePels);
     pOut->cx = w;
     pOut->cy = h;
     pOut->pels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
@@ -328,20 +331,27 @@ BOOL TestReadScreenPels(TESTPELS* pOut) {
     return TRUE;
 }
 
-BOOL TestReadWindowPels(HWND hwnd, TESTPELS* pOut) {
+BOOL ReadWindow(HWND hwnd, TESTPELS* pOut, bool devicePels) {
     RECTL r;
     if (!pOut || !TestWindowScreenRect(hwnd, &r)) return FALSE;
     TESTPELS screen;
-    TestReadScreenPels(&screen);
-    pOut->cx = r.xRight - r.xLeft;
-    pOut->cy = r.yTop - r.yBottom;
+    ReadScreen(&screen, devicePels);
+    const LONG k = devicePels ? null().scale() : 1;
+    pOut->cx = (r.xRight - r.xLeft) * k;
+    pOut->cy = (r.yTop - r.yBottom) * k;
     pOut->pels.assign(static_cast<size_t>(pOut->cx) * static_cast<size_t>(pOut->cy), TEST_NO_PEL);
     for (LONG y = 0; y < pOut->cy; y++)
         for (LONG x = 0; x < pOut->cx; x++)
             pOut->pels[static_cast<size_t>(y) * static_cast<size_t>(pOut->cx) + static_cast<size_t>(x)] =
-                screen.at(r.xLeft + x, r.yBottom + y);
+                screen.at(r.xLeft * k + x, r.yBottom * k + y);
     return TRUE;
 }
+}  // namespace
+
+BOOL TestReadScreenPels(TESTPELS* pOut) { return ReadScreen(pOut, false); }
+BOOL TestReadScreenDevicePels(TESTPELS* pOut) { return ReadScreen(pOut, true); }
+BOOL TestReadWindowPels(HWND hwnd, TESTPELS* pOut) { return ReadWindow(hwnd, pOut, false); }
+BOOL TestReadWindowDevicePels(HWND hwnd, TESTPELS* pOut) { return ReadWindow(hwnd, pOut, true); }
 
 ULONG TestPresentCount(VOID) { return static_cast<ULONG>(null().presentCount()); }
 

@@ -32,7 +32,7 @@ bool CreateHost(HWND hwnd, const display::HostSpec& spec) {
         w->cx = placed.width();
         w->cy = placed.height();
     }
-    host->surface = std::make_shared<Surface>(atLeastOne(w->cx), atLeastOne(w->cy), 0x00FFFFFFu);
+    host->surface = std::make_shared<Surface>(atLeastOne(w->cx), atLeastOne(w->cy), 0x00FFFFFFu, wm::Driver().scale());
     host->surface->setListener([] { wm::Driver().wake(); });
     w->host = host;
     return true;
@@ -45,6 +45,7 @@ void DestroyHost(HWND hwnd) {
         std::lock_guard lock(w->host->surface->mutex());
         w->host->surface->setListener(nullptr);
     }
+    if (w->host->popup) wm::Driver().destroyHost(w->host->popup);
     wm::Driver().destroyHost(w->host->id);
     w->host.reset();
 }
@@ -71,9 +72,81 @@ void ForcePresent(HWND topLevel, const PelRect& area) {
     w->host->forced = Union(w->host->forced, area);
 }
 
+namespace {
+
+// The popup's place on the screen (logical, y downward): its window's
+// usable area plus its place in the window.
+bool popupScreenRect(HostState& h, const PelRect& rect, PelRect* out) {
+    PelRect at;
+    if (!wm::Driver().hostRect(h.id, &at)) return false;
+    *out = PelRect{at.x0 + rect.x0, at.y0 + rect.y0, at.x0 + rect.x1, at.y0 + rect.y1};
+    return true;
+}
+
+void setPopup(HostState& h, std::shared_ptr<Surface> overlay, const PelRect& rect) {
+    display::DisplayDriver& d = wm::Driver();
+    if (!overlay) {
+        if (h.popup) d.destroyHost(h.popup);
+        h.popup = 0;
+        h.overlay.reset();
+        h.overlayRect = PelRect{};
+        return;
+    }
+    PelRect screen;
+    if (!popupScreenRect(h, rect, &screen)) return;
+    if (!h.popup) {
+        display::HostSpec spec;
+        spec.popup = true;
+        spec.transientFor = h.id;
+        spec.x = screen.x0;
+        spec.y = screen.y0;
+        spec.width = screen.width();
+        spec.height = screen.height();
+        h.popup = d.createHost(spec);
+        if (!h.popup) return;
+        d.showHost(h.popup, true);
+    } else {
+        d.setHostRect(h.popup, screen.x0, screen.y0, screen.width(), screen.height());
+    }
+    h.overlay = std::move(overlay);
+    h.overlayRect = rect;
+    h.popupStale = true;
+}
+
+}  // namespace
+
+HWND TopLevelOfPopup(display::HostId popup, PelRect* rect) {
+    if (popup == 0) return 0;
+    for (HWND hwnd : AllWindows()) {
+        Window* w = FindWindow(hwnd);
+        if (w && w->host && w->host->popup == popup) {
+            *rect = w->host->overlayRect;
+            return hwnd;
+        }
+    }
+    return 0;
+}
+
+void FollowWithPopup(HWND topLevel) {
+    Window* w = FindWindow(topLevel);
+    if (!w || !w->host || !w->host->popup) return;
+    PelRect screen;
+    if (popupScreenRect(*w->host, w->host->overlayRect, &screen))
+        wm::Driver().setHostRect(w->host->popup, screen.x0, screen.y0, screen.width(), screen.height());
+}
+
+void PresentPopupAgain(HWND topLevel) {
+    Window* w = FindWindow(topLevel);
+    if (w && w->host && w->host->popup) w->host->popupStale = true;
+}
+
 void SetOverlay(HWND topLevel, std::shared_ptr<Surface> overlay, const PelRect& rect) {
     Window* w = FindWindow(topLevel);
     if (!w || !w->host) return;
+    if (wm::Driver().popupsSupported()) {
+        setPopup(*w->host, std::move(overlay), rect);
+        return;
+    }
     ForcePresent(topLevel, w->host->overlayRect);
     w->host->overlay = std::move(overlay);
     w->host->overlayRect = w->host->overlay ? rect : PelRect{};
@@ -84,7 +157,7 @@ bool PresentPending() {
     for (HWND hwnd : AllWindows()) {
         Window* w = FindWindow(hwnd);
         if (!w || !w->host || !w->host->shown) continue;
-        if (!w->host->forced.empty()) return true;
+        if (!w->host->forced.empty() || w->host->popupStale) return true;
     }
     return false;
 }
@@ -94,13 +167,32 @@ void PresentAll() {
         Window* w = FindWindow(hwnd);
         if (!w || !w->host || !w->host->shown) continue;
         HostState& h = *w->host;
-        PelRect dirty = h.forced;
+        if (h.popup && h.popupStale && h.overlay) {
+            // A popup shows its pulldown whole, each time it changed.
+            Surface& o = *h.overlay;
+            PelRect all;
+            {
+                std::lock_guard lock(o.mutex());
+                display::Frame frame;
+                frame.pels = o.row(0);
+                frame.pitch = o.pitch();
+                frame.width = o.width();
+                frame.height = o.height();
+                all = o.bounds();
+                wm::Driver().present(h.popup, frame, all);
+            }
+            wm::Driver().showPresented(h.popup, all);
+            h.popupStale = false;
+        }
+        const PelRect forced = h.forced;  // logical
         h.forced = PelRect{};
+        PelRect dirty;  // device pels
         {
             // Both locks for the copy only: the drawing thread may go on
             // into the surface while the display server takes the frame.
             Surface& s = *h.surface;
             std::lock_guard lock(s.mutex());
+            dirty = s.toDevice(forced);
             PelRect changed;
             if (s.takeDirty(&changed)) dirty = Union(dirty, changed);
             if (h.presentedWidth != s.width() || h.presentedHeight != s.height()) {
@@ -116,14 +208,14 @@ void PresentAll() {
             frame.width = s.width();
             frame.height = s.height();
             std::unique_lock<std::mutex> overlayLock;
-            if (h.overlay) {
+            if (h.overlay && !h.popup) {
                 overlayLock = std::unique_lock(h.overlay->mutex());
                 frame.overlay = h.overlay->row(0);
                 frame.overlayPitch = h.overlay->pitch();
                 // Never more of it than the overlay has.
-                frame.overlayRect = Intersect(
-                    h.overlayRect, PelRect{h.overlayRect.x0, h.overlayRect.y0, h.overlayRect.x0 + h.overlay->width(),
-                                           h.overlayRect.y0 + h.overlay->height()});
+                const PelRect at = s.toDevice(h.overlayRect);
+                frame.overlayRect =
+                    Intersect(at, PelRect{at.x0, at.y0, at.x0 + h.overlay->width(), at.y0 + h.overlay->height()});
             }
             wm::Driver().present(h.id, frame, dirty);
         }

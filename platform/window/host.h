@@ -19,6 +19,10 @@ struct HostState {
     // drawing thread never reaches it. Null when nothing is open.
     std::shared_ptr<Surface> overlay;
     PelRect overlayRect;
+    // Where the driver has popups, an open pulldown is a host of its own
+    // instead, showing `overlay` at overlayRect (relative to this host).
+    display::HostId popup = 0;
+    bool popupStale = false;  // the overlay changed since it was presented
     // Areas to present again although the surface did not change there.
     PelRect forced;
     // The surface's size when it was last presented: a new size goes to
@@ -44,5 +48,12 @@ bool PresentPending();
 // Sets or clears the overlay of a top-level window (in its surface's
 // coordinates).
 void SetOverlay(HWND topLevel, std::shared_ptr<Surface> overlay, const PelRect& rect);
+// The top-level window whose pulldown the popup host shows, with the
+// popup's place in its window; 0 when it is none of ours.
+HWND TopLevelOfPopup(display::HostId popup, PelRect* rect);
+// The window moved: its open popup goes with it.
+void FollowWithPopup(HWND topLevel);
+// The popup lost its pels on screen.
+void PresentPopupAgain(HWND topLevel);
 
 }  // namespace vpm

@@ -189,8 +189,22 @@ void cancelCaptureIn(HWND top) {
     }
 }
 
-void handleHostEvent(const Event& e) {
+void handleHostEvent(const Event& event) {
+    Event e = event;
     HWND top = topLevelOfHost(e.host);
+    if (!top) {
+        // A pulldown's popup: its pointer is the pulldown's window's,
+        // where the menu expects it, at the popup's place in that window.
+        PelRect at;
+        if (HWND owner = TopLevelOfPopup(e.host, &at)) {
+            if (e.type == EventType::Exposed) PresentPopupAgain(owner);
+            if (e.type != EventType::MouseMove && e.type != EventType::MouseButton) return;
+            top = owner;
+            e.host = FindWindow(owner)->host->id;
+            e.x += at.x0;
+            e.y += at.y0;
+        }
+    }
     switch (e.type) {
     case EventType::Key:
         handleKey(e);
@@ -234,6 +248,7 @@ void handleHostEvent(const Event& e) {
         wm::Driver().screenSize(&sw, &sh);
         t->x = e.x;
         t->y = sh - (e.y + t->cy);
+        FollowWithPopup(top);
         break;
     }
     case EventType::Minimized:

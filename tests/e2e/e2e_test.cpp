@@ -123,7 +123,7 @@ protected:
     // The dialog is the one top-level window besides the main window.
     std::optional<WindowBox> dialogWindow() {
         for (const WindowBox& b : screen->topLevels())
-            if (b.name != "Vortane") return b;
+            if (b.name != "Vortane" && !b.popup) return b;
         return std::nullopt;
     }
 
@@ -285,6 +285,53 @@ TEST_F(ProgramOnX, AWindowManagerStopsAtTheMinimumSize) {
     kill(wm, SIGTERM);
     waitpid(wm, nullptr, 0);
     screen->focusFollowsPointer();
+    screen->requestClose(frame.id);
+    EXPECT_EQ(program->waitExit(10000), 0);
+}
+
+// On X11 a pulldown is a popup window of its own: in a window too short to
+// hold it, it still shows whole below the window, and an item out there
+// can be chosen with the mouse.
+TEST_F(ProgramOnX, APulldownReachesPastAShortWindow) {
+    const int shortHeight = layout.barHeight + 10;
+    Xdotool("windowsize " + std::to_string(frame.id) + " " + At(frame.width, shortHeight));
+    ASSERT_TRUE(WaitFor([&] {
+        auto f = screen->windowById(frame.id);
+        return f && f->height == shortHeight;
+    }, 5000));
+    frame = *screen->windowById(frame.id);
+    ASSERT_LT(frame.y + frame.height, onScreen(types->pulldown).y1) << "the pulldown would not fit";
+    clickAt(types->barItem);
+    std::optional<WindowBox> popup;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const WindowBox& b : screen->topLevels())
+            if (b.popup) popup = b;
+        return popup.has_value();
+    }, 5000)) << "no popup window";
+    const vpm::PelRect want = onScreen(types->pulldown);
+    EXPECT_EQ(popup->x, want.x0);
+    EXPECT_EQ(popup->y, want.y0);
+    EXPECT_EQ(popup->width, want.width());
+    EXPECT_EQ(popup->height, want.height());
+    // Its last item lies below the window, drawn (text and background, not
+    // the bare screen).
+    const int last = layout.indexInPulldown(IDM_TYPES, IDM_KAM);
+    ASSERT_GE(last, 0);
+    const vpm::PelRect item = onScreen(types->items[static_cast<size_t>(last)]);
+    ASSERT_GE(item.y0, frame.y + frame.height);
+    Shot s;
+    ASSERT_TRUE(WaitFor([&] {
+        s = screen->shot();
+        int dark = 0;
+        for (int y = item.y0; y < item.y1; y++)
+            for (int x = item.x0; x < item.x1; x++) dark += (s.at(x, y) & 0xFF) < 0x60;
+        return dark > 10 && s.at(item.x1 - 3, CentreY(item)) == vpm::menu::Colors::kBackground;
+    }, 5000));
+    s.savePng("pulldown-past-a-short-window");
+    clickAt(types->items[static_cast<size_t>(last)]);
+    ASSERT_TRUE(WaitFor([&] { return dialogWindow().has_value(); }, 10000)) << "the KAM dialog did not open";
+    Xdotool("key Escape");
+    ASSERT_TRUE(WaitFor([&] { return !dialogWindow().has_value(); }, 10000));
     screen->requestClose(frame.id);
     EXPECT_EQ(program->waitExit(10000), 0);
 }

@@ -92,6 +92,7 @@ std::vector<WindowBox> X11Screen::topLevels() {
         box.width = a.width;
         box.height = a.height;
         box.name = WindowName(display_, children[i]);
+        box.popup = a.override_redirect;
         out.push_back(box);
     }
     if (children) XFree(children);

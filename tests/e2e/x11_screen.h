@@ -12,6 +12,7 @@ struct WindowBox {
     int x = 0, y = 0;  // screen pels, y downward
     int width = 0, height = 0;
     std::string name;
+    bool popup = false;  // override-redirect: a menu, not a managed window
 };
 
 struct Shot {

@@ -29,6 +29,9 @@ struct HostSpec {
     // Stays above this host window; such a host is a dialog of it (typed
     // as one for the desktop, and kept out of the task bar).
     HostId transientFor = 0;
+    // A pulldown menu of transientFor: no decorations, no focus of its own,
+    // placed where asked and never moved by the desktop.
+    bool popup = false;
 };
 
 // Host-side changes and input. Coordinates are pels of the host window's
@@ -83,12 +86,22 @@ public:
     // inside exit().
     virtual void close() = 0;
 
+    // Device pels per logical pel on this desktop (a whole number, at
+    // least 1; 2 on a high-density screen). Everything the driver takes
+    // and gives is in logical pels but the frames it presents, which are
+    // in device pels: a host's surface has this scale.
+    virtual int scale() = 0;
+
     virtual void screenSize(int* width, int* height) = 0;
     // The part of the screen windows may use (without task bars, docks),
     // y downward.
     virtual PelRect usableArea() = 0;
     // The decorations of a decorated host, where the driver knows them.
     virtual Insets decorations() = 0;
+    // True where popup hosts are windows of their own (a pulldown may then
+    // reach past its window); elsewhere pulldowns are composed into their
+    // window as an overlay.
+    virtual bool popupsSupported() = 0;
 
     // Creates a hidden host window. The usable area's place and size after
     // creation come from hostRect().
@@ -106,7 +119,8 @@ public:
     virtual void restoreHost(HostId host) = 0;
     virtual void raiseHost(HostId host) = 0;
 
-    // Copies the area `dirty` of the frame (0x00RRGGBB, rows from the top)
+    // Copies the area `dirty` (device pels) of the frame (0x00RRGGBB, rows
+    // from the top, in device pels)
     // into the host window's pels: the one copy a frame takes. The caller
     // holds the frame's locks, so it must be quick and touch nothing else.
     virtual void present(HostId host, const Frame& frame, const PelRect& dirty) = 0;

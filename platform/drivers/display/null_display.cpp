@@ -12,6 +12,7 @@ namespace vpm::display {
 namespace {
 std::atomic<int> nextScreenWidth{1024};
 std::atomic<int> nextScreenHeight{768};
+std::atomic<int> nextScale{1};
 }  // namespace
 
 NullDisplay::NullDisplay() = default;
@@ -22,10 +23,13 @@ void NullDisplay::SetNextScreenSize(int width, int height) {
     nextScreenHeight = std::clamp(height, 1, 16384);
 }
 
+void NullDisplay::SetNextScale(int scale) { nextScale = std::clamp(scale, 1, 4); }
+
 bool NullDisplay::open(std::string*) {
     std::lock_guard lock(mutex_);
     width_ = nextScreenWidth;
     height_ = nextScreenHeight;
+    scale_ = nextScale;
     return true;
 }
 
@@ -36,6 +40,11 @@ void NullDisplay::close() {
     zOrder_.clear();
     events_.clear();
     active_ = 0;
+}
+
+int NullDisplay::scale() {
+    std::lock_guard lock(mutex_);
+    return scale_;
 }
 
 void NullDisplay::screenSize(int* width, int* height) {
@@ -264,23 +273,37 @@ bool NullDisplay::isIdle() {
     return idleLocked();
 }
 
-std::vector<uint32_t> NullDisplay::composeScreen(int* width, int* height) {
+std::vector<uint32_t> NullDisplay::composeScreen(int* width, int* height, bool devicePels) {
     std::lock_guard lock(mutex_);
-    *width = width_;
-    *height = height_;
-    std::vector<uint32_t> screen(static_cast<size_t>(width_) * static_cast<size_t>(height_), kDesktopRgb);
+    // Composed in device pels; a logical pel is the top-left device pel of
+    // its block.
+    const int k = scale_, dw = width_ * k, dh = height_ * k;
+    std::vector<uint32_t> screen(static_cast<size_t>(dw) * static_cast<size_t>(dh), kDesktopRgb);
     for (HostId id : zOrder_) {
         Host& h = hosts_[id];
         if (!h.visible || h.minimized) continue;
-        PelRect shown = Intersect(PelRect{h.rect.x0, h.rect.y0, h.rect.x0 + h.pelWidth, h.rect.y0 + h.pelHeight},
-                                  Intersect(h.rect, PelRect{0, 0, width_, height_}));
+        const PelRect at{h.rect.x0 * k, h.rect.y0 * k, h.rect.x1 * k, h.rect.y1 * k};
+        PelRect shown = Intersect(PelRect{at.x0, at.y0, at.x0 + h.pelWidth, at.y0 + h.pelHeight},
+                                  Intersect(at, PelRect{0, 0, dw, dh}));
         for (int y = shown.y0; y < shown.y1; y++)
             for (int x = shown.x0; x < shown.x1; x++)
-                screen[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] =
-                    h.pels[static_cast<size_t>(y - h.rect.y0) * static_cast<size_t>(h.pelWidth) +
-                           static_cast<size_t>(x - h.rect.x0)];
+                screen[static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)] =
+                    h.pels[static_cast<size_t>(y - at.y0) * static_cast<size_t>(h.pelWidth) +
+                           static_cast<size_t>(x - at.x0)];
     }
-    return screen;
+    if (devicePels || k == 1) {
+        *width = dw;
+        *height = dh;
+        return screen;
+    }
+    std::vector<uint32_t> logical(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    for (int y = 0; y < height_; y++)
+        for (int x = 0; x < width_; x++)
+            logical[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] =
+                screen[static_cast<size_t>(y * k) * static_cast<size_t>(dw) + static_cast<size_t>(x * k)];
+    *width = width_;
+    *height = height_;
+    return logical;
 }
 
 bool NullDisplay::hostVisible(HostId host) {

@@ -19,14 +19,19 @@ public:
 
     NullDisplay();
 
-    // Screen size used by the next open(); a test sets it before start.
+    // Screen size and scale used by the next open(); a test sets them
+    // before start.
     static void SetNextScreenSize(int width, int height);
+    static void SetNextScale(int scale);
 
     bool open(std::string* error) override;
     void close() override;
+    int scale() override;
     void screenSize(int* width, int* height) override;
     PelRect usableArea() override;
     Insets decorations() override { return Insets{}; }
+    // Pulldowns as overlays, the way they are where a desktop has no popups.
+    bool popupsSupported() override { return false; }
     HostId createHost(const HostSpec& spec) override;
     void destroyHost(HostId host) override;
     void showHost(HostId host, bool show) override;
@@ -56,8 +61,9 @@ public:
     // Like waitIdle, but gives up after timeoutMs; false then.
     bool waitIdleFor(int timeoutMs);
     bool isIdle();
-    // The composed screen: every visible host over the desktop colour.
-    std::vector<uint32_t> composeScreen(int* width, int* height);
+    // The composed screen: every visible host over the desktop colour, in
+    // logical pels or in the device pels the hosts presented.
+    std::vector<uint32_t> composeScreen(int* width, int* height, bool devicePels = false);
     bool hostVisible(HostId host);
     bool hostMinimized(HostId host);
     std::string hostTitle(HostId host);
@@ -90,6 +96,7 @@ private:
     bool wakePending_ = false;
     bool waiting_ = false;
     int width_ = 1024, height_ = 768;
+    int scale_ = 1;
     std::map<HostId, Host> hosts_;
     std::vector<HostId> zOrder_;  // bottom first
     HostId nextHost_ = 1;

@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/drivers/display/desktop_scale.h"
 #include "platform/drivers/display/display_connection.h"
 #include "platform/drivers/display/null_display.h"
 #include "platform/drivers/display/quit_signals.h"
@@ -23,7 +24,7 @@
 #include "platform/drivers/display/session_bus.h"
 #include "platform/drivers/display/video_choice.h"
 #include "platform/drivers/display/wake_channel.h"
-#include "platform/drivers/display/x11_dialog_type.h"
+#include "platform/drivers/display/x11_window_roles.h"
 #include "platform/drivers/display/x11_error_filter.h"
 
 namespace vpm::display {
@@ -84,15 +85,18 @@ public:
         heldKeys_.clear();
         if (x11_) x11::RemoveErrorFilter();
         x11_ = false;
+        scale_ = 1;
         connection_ = DisplayConnection();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    int scale() override { return scale_; }
+
     void screenSize(int* width, int* height) override {
-        SDL_Rect r{0, 0, 1024, 768};
+        SDL_Rect r{0, 0, 1024 * scale_, 768 * scale_};
         SDL_GetDisplayBounds(0, &r);
-        *width = r.w;
-        *height = r.h;
+        *width = r.w / scale_;
+        *height = r.h / scale_;
     }
 
     PelRect usableArea() override {
@@ -102,15 +106,23 @@ public:
             screenSize(&w, &h);
             return PelRect{0, 0, w, h};
         }
-        return PelRect{r.x, r.y, r.x + r.w, r.y + r.h};
+        return PelRect{r.x / scale_, r.y / scale_, (r.x + r.w) / scale_, (r.y + r.h) / scale_};
     }
 
-    Insets decorations() override { return insets_; }
+    // SDL 2.26 makes X11 popup menus override-redirect windows of their
+    // own; on Wayland its popups need a pointer grab our pulldowns do not
+    // have, so they stay overlays there.
+    bool popupsSupported() override { return x11_; }
+
+    Insets decorations() override {
+        return Insets{insets_.left / scale_, insets_.top / scale_, insets_.right / scale_, insets_.bottom / scale_};
+    }
 
     HostId createHost(const HostSpec& spec) override {
         Uint32 flags = SDL_WINDOW_HIDDEN;
         flags |= spec.decorated ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS;
         if (!spec.taskList) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        if (spec.popup) flags |= SDL_WINDOW_POPUP_MENU;
         int x = spec.x, y = spec.y, w = spec.width, h = spec.height;
         if (spec.shellPosition) {
             PelRect r = DefaultShellRect(usableArea());
@@ -119,13 +131,19 @@ public:
             w = r.width();
             h = r.height();
         }
+        w = std::max(w, 1) * scale_;
+        h = std::max(h, 1) * scale_;
+        if (!spec.shellPosition) {
+            x *= scale_;
+            y *= scale_;
+        }
         SDL_Window* win = takeSpare(flags);
         if (win) {
             SDL_SetWindowTitle(win, spec.titleUtf8.c_str());
-            SDL_SetWindowSize(win, std::max(w, 1), std::max(h, 1));
+            SDL_SetWindowSize(win, w, h);
             SDL_SetWindowPosition(win, x, y);
         } else {
-            win = SDL_CreateWindow(spec.titleUtf8.c_str(), x, y, std::max(w, 1), std::max(h, 1), flags);
+            win = SDL_CreateWindow(spec.titleUtf8.c_str(), x, y, w, h, flags);
         }
         if (!win) return 0;
         connection_.learn(win);
@@ -134,7 +152,7 @@ public:
         if (spec.transientFor) {
             auto it = windows_.find(spec.transientFor);
             if (it != windows_.end()) SDL_SetWindowModalFor(win, it->second);
-            if (x11_) x11::TypeAsDialog(win);
+            if (x11_ && !spec.popup) x11::TypeAsDialog(win);
         }
         if (spec.decorated) learnInsets(win);
         return id;
@@ -156,7 +174,10 @@ public:
     void showHost(HostId host, bool show) override {
         SDL_Window* w = find(host);
         if (!w) return;
-        if (show) {
+        if (show && (SDL_GetWindowFlags(w) & SDL_WINDOW_POPUP_MENU)) {
+            // A popup must not take the keyboard from the menu.
+            if (!x11_ || !x11::MapWithoutFocus(w)) SDL_ShowWindow(w);
+        } else if (show) {
             SDL_ShowWindow(w);
             SDL_RaiseWindow(w);
             if (SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE) learnInsets(w);
@@ -172,21 +193,24 @@ public:
     void setHostRect(HostId host, int x, int y, int width, int height) override {
         SDL_Window* w = find(host);
         if (!w) return;
-        SDL_SetWindowPosition(w, x, y);
-        SDL_SetWindowSize(w, std::max(width, 1), std::max(height, 1));
+        SDL_SetWindowPosition(w, x * scale_, y * scale_);
+        SDL_SetWindowSize(w, std::max(width, 1) * scale_, std::max(height, 1) * scale_);
     }
 
     void setHostMinimumSize(HostId host, int width, int height) override {
-        if (SDL_Window* w = find(host)) SDL_SetWindowMinimumSize(w, std::max(width, 1), std::max(height, 1));
+        if (SDL_Window* w = find(host))
+            SDL_SetWindowMinimumSize(w, std::max(width, 1) * scale_, std::max(height, 1) * scale_);
     }
 
     bool hostRect(HostId host, PelRect* rect) override {
         SDL_Window* w = find(host);
         if (!w) return false;
         int x, y, cw, ch;
-        SDL_GetWindowPosition(w, &x, &y);
+        if (!x11_ || !x11::ScreenPosition(w, &x, &y)) SDL_GetWindowPosition(w, &x, &y);
         SDL_GetWindowSize(w, &cw, &ch);
-        *rect = PelRect{x, y, x + cw, y + ch};
+        x /= scale_;
+        y /= scale_;
+        *rect = PelRect{x, y, x + cw / scale_, y + ch / scale_};
         return true;
     }
 
@@ -332,6 +356,9 @@ private:
                 SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
                 x11::InstallErrorFilter();
                 x11_ = true;
+                // X11 windows have one kind of pel: a scaled desktop gets
+                // windows scale times as large, drawn at that resolution.
+                scale_ = DesktopScale(std::getenv("GDK_SCALE"), X11XftDpi().c_str());
             }
             // SDL 2.26 on Wayland never releases the decoration frame of a
             // window it destroys; the compositor's next configure of that
@@ -385,11 +412,12 @@ private:
         if (e.type == SDL_KEYDOWN && !e.key.repeat) heldKeys_.insert(e.key.keysym.scancode);
         if (e.type == SDL_KEYUP) heldKeys_.erase(e.key.keysym.scancode);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldKeys_.clear();
-        TranslateSdlEvent(e, [this](Uint32 id) { return hostOfWindowId(id); }, &pending_);
+        TranslateSdlEvent(e, [this](Uint32 id) { return hostOfWindowId(id); }, scale_, &pending_);
     }
 
     bool opened_ = false;
     bool x11_ = false;
+    int scale_ = 1;
     bool reuseWindows_ = false;
     std::vector<SDL_Window*> spare_;
     DisplayConnection connection_;

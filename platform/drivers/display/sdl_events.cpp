@@ -17,7 +17,11 @@ KeyModifiers modifiers(Uint16 mod) {
     return m;
 }
 
-void translateWindowEvent(const SDL_WindowEvent& w, const HostOfSdlWindow& hostOf, std::deque<Event>* out) {
+// Device pels to logical ones, rounding toward minus infinity (a pointer
+// left of a window stays left of it).
+int logical(int device, int scale) { return device >= 0 ? device / scale : -((-device + scale - 1) / scale); }
+
+void translateWindowEvent(const SDL_WindowEvent& w, const HostOfSdlWindow& hostOf, int scale, std::deque<Event>* out) {
     Event e;
     e.host = hostOf(w.windowID);
     if (!e.host) return;
@@ -27,13 +31,13 @@ void translateWindowEvent(const SDL_WindowEvent& w, const HostOfSdlWindow& hostO
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         e.type = EventType::Resized;
-        e.width = w.data1;
-        e.height = w.data2;
+        e.width = logical(w.data1, scale);
+        e.height = logical(w.data2, scale);
         break;
     case SDL_WINDOWEVENT_MOVED:
         e.type = EventType::Moved;
-        e.x = w.data1;
-        e.y = w.data2;
+        e.x = logical(w.data1, scale);
+        e.y = logical(w.data2, scale);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         e.type = EventType::Minimized;
@@ -59,7 +63,7 @@ void translateWindowEvent(const SDL_WindowEvent& w, const HostOfSdlWindow& hostO
 
 }  // namespace
 
-void TranslateSdlEvent(const SDL_Event& e, const HostOfSdlWindow& hostOf, std::deque<Event>* out) {
+void TranslateSdlEvent(const SDL_Event& e, const HostOfSdlWindow& hostOf, int scale, std::deque<Event>* out) {
     switch (e.type) {
     case SDL_QUIT: {
         // Only the session ends us this way (the connection to a Wayland
@@ -70,7 +74,7 @@ void TranslateSdlEvent(const SDL_Event& e, const HostOfSdlWindow& hostOf, std::d
         break;
     }
     case SDL_WINDOWEVENT:
-        translateWindowEvent(e.window, hostOf, out);
+        translateWindowEvent(e.window, hostOf, scale, out);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -101,8 +105,8 @@ void TranslateSdlEvent(const SDL_Event& e, const HostOfSdlWindow& hostOf, std::d
         Event m;
         m.type = EventType::MouseMove;
         m.host = hostOf(e.motion.windowID);
-        m.x = e.motion.x;
-        m.y = e.motion.y;
+        m.x = logical(e.motion.x, scale);
+        m.y = logical(e.motion.y, scale);
         out->push_back(m);
         break;
     }
@@ -111,8 +115,8 @@ void TranslateSdlEvent(const SDL_Event& e, const HostOfSdlWindow& hostOf, std::d
         Event m;
         m.type = EventType::MouseButton;
         m.host = hostOf(e.button.windowID);
-        m.x = e.button.x;
-        m.y = e.button.y;
+        m.x = logical(e.button.x, scale);
+        m.y = logical(e.button.y, scale);
         m.down = e.type == SDL_MOUSEBUTTONDOWN;
         m.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 3;
         out->push_back(m);

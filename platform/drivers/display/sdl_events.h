@@ -14,6 +14,7 @@ namespace vpm::display {
 using HostOfSdlWindow = std::function<HostId(Uint32 windowId)>;
 
 // Appends what e means to the window manager (nothing for most events).
-void TranslateSdlEvent(const SDL_Event& e, const HostOfSdlWindow& hostOf, std::deque<Event>* out);
+// SDL's places and sizes are device pels, `scale` of them to a logical one.
+void TranslateSdlEvent(const SDL_Event& e, const HostOfSdlWindow& hostOf, int scale, std::deque<Event>* out);
 
 }  // namespace vpm::display

@@ -13,6 +13,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/predefined.h"
 #include "platform/window/window_table.h"
+#include "platform/window/wm.h"
 #include "platform/window/wm_internal.h"
 
 namespace vpm {
@@ -95,7 +96,7 @@ void renderPulldown(HWND hwnd, MenuData& d) {
     int y = anchor.y1 + 1;
     d.pulldownRect = PelRect{x, y, x + d.pulldown.width, y + d.pulldown.height};
     auto surface = std::make_shared<Surface>(std::max(d.pulldown.width, 1), std::max(d.pulldown.height, 1),
-                                             menu::Colors::kBackground);
+                                             menu::Colors::kBackground, wm::Driver().scale());
     {
         std::lock_guard lock(surface->mutex());
         menu::DrawPulldown(*surface, item, d.pulldown, d.pullSel);

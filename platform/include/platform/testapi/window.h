@@ -20,6 +20,8 @@
 // ---- the program --------------------------------------------------------
 // Screen size of the null display for the next start (default 1024 × 768).
 VOID TestSetScreenSize(LONG cx, LONG cy);
+// Device pels per logical pel of the null screen (1 to 4), before start.
+VOID TestSetDisplayScale(LONG lScale);
 // Runs pfnEntry on a new thread, which becomes the platform's main thread,
 // and waits until its first window is shown and it is idle. FALSE when the
 // entry procedure returned before showing a window (or after lTimeoutMs).
@@ -70,9 +72,13 @@ std::string TestHostTitle(HWND hwndTop);
 BOOL TestHostMinimumSize(HWND hwndTop, LONG* pcx, LONG* pcy);
 
 // ---- what is shown --------------------------------------------------------
-// The window's area of the composed screen (what a person sees there).
+// The window's area of the composed screen (what a person sees there), in
+// logical pels: the top-left device pel of each.
 BOOL TestReadWindowPels(HWND hwnd, TESTPELS* pOut);
 BOOL TestReadScreenPels(TESTPELS* pOut);
+// The same in the device pels of a screen with a scale above 1.
+BOOL TestReadWindowDevicePels(HWND hwnd, TESTPELS* pOut);
+BOOL TestReadScreenDevicePels(TESTPELS* pOut);
 // The window's rectangle on the screen.
 BOOL TestWindowScreenRect(HWND hwnd, RECTL* prcl);
 // Presents made by the driver so far.

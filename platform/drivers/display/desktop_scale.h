@@ -1,0 +1,17 @@
+// The desktop's scale, the way toolkits take it: GDK_SCALE where it is set,
+// else the X resource Xft.dpi at 96 dpi per step (192 dpi: 2). A whole
+// number from 1 to 4; anything unreadable counts as 1.
+#pragma once
+
+#include <string>
+
+namespace vpm::display {
+
+// gdkScale: the variable's value or null; xftDpi: the resource's value or
+// null.
+int DesktopScale(const char* gdkScale, const char* xftDpi);
+
+// Xft.dpi from the X server's resources (RESOURCE_MANAGER), or empty.
+std::string X11XftDpi();
+
+}  // namespace vpm::display
