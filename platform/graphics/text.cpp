@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 #include "platform/graphics/text_draw.h"
@@ -15,11 +16,24 @@ namespace vpm::text {
 
 namespace {
 
+// The face the system font came from, for its larger renderings.
+struct SystemFace {
+    bool found = false;
+    FontFile file;
+};
+SystemFace& systemFace() {
+    static SystemFace* face = new SystemFace;
+    return *face;
+}
+
 std::unique_ptr<Font> LoadSystemFont() {
     FontFile file;
     std::string error = "fontconfig found no font";
     if (FindSystemFontFile(&file)) {
-        if (auto font = LoadFaceFont(file.path, file.index, kSystemFontPixels, &error)) return font;
+        if (auto font = LoadFaceFont(file.path, file.index, kSystemFontPixels, &error)) {
+            systemFace() = SystemFace{true, file};
+            return font;
+        }
     }
     std::fprintf(stderr, "vortane: %s; text is drawn as boxes\n", error.c_str());
     return BuiltInBoxFont();
@@ -63,6 +77,51 @@ const Font& ActiveFont() {
 
 const FontMetrics& SystemFont() { return ActiveFont().metrics; }
 
+std::unique_ptr<Font> EnlargedFont(const Font& font, int scale) {
+    auto big = std::make_unique<Font>(font);
+    for (Glyph& g : big->glyphs) {
+        std::vector<uint8_t> coverage(static_cast<size_t>(g.width * scale) * static_cast<size_t>(g.rows * scale));
+        for (int y = 0; y < g.rows * scale; ++y)
+            for (int x = 0; x < g.width * scale; ++x)
+                coverage[static_cast<size_t>(y) * static_cast<size_t>(g.width * scale) + static_cast<size_t>(x)] =
+                    g.coverage[static_cast<size_t>(y / scale) * static_cast<size_t>(g.width) +
+                               static_cast<size_t>(x / scale)];
+        g.coverage.swap(coverage);
+        g.left *= scale;
+        g.top *= scale;
+        g.width *= scale;
+        g.rows *= scale;
+        g.advance *= scale;
+    }
+    FontMetrics& m = big->metrics;
+    m = FontMetrics{m.ascent * scale, m.descent * scale, m.lineHeight * scale, m.avgCharWidth * scale,
+                    m.maxCharWidth * scale};
+    big->underlineOffset *= scale;
+    big->underlineThickness *= scale;
+    MeasureInk(big.get());
+    return big;
+}
+
+const Font& FontAtScale(int scale) {
+    const Font& base = ActiveFont();
+    if (scale <= 1) return base;
+    struct Cache {
+        std::mutex mutex;
+        std::map<int, std::unique_ptr<Font>> fonts;
+    };
+    static Cache* cache = new Cache;  // drawn from until the very end
+    std::lock_guard lock(cache->mutex);
+    std::unique_ptr<Font>& font = cache->fonts[scale];
+    if (!font) {
+        const SystemFace& face = systemFace();
+        std::string error;
+        if (face.found && base.fromFace)
+            font = LoadFaceFont(face.file.path, face.file.index, kSystemFontPixels * scale, &error);
+        if (!font) font = EnlargedFont(base, scale);
+    }
+    return *font;
+}
+
 int CharAdvance(unsigned char byte) { return ActiveFont().glyphs[byte].advance; }
 
 int TextWidth(const char* cp850, int length) {
@@ -91,18 +150,23 @@ int64_t RunWidth(const Font& font, const unsigned char* bytes, size_t count) {
 
 void DrawGlyphRun(const Font& font, Surface& surface, const PelRect& clip, int64_t x, int64_t baselineY,
                   const unsigned char* bytes, size_t count, uint32_t rgb, int strength) {
-    const PelRect c = Intersect(clip, surface.bounds());
+    const int k = surface.scale();
+    // The run is laid out by `font`; its glyphs come at the surface's
+    // resolution (a font of a test's own is only placed, not enlarged).
+    const Font& glyphs = k > 1 && &font == &ActiveFont() ? FontAtScale(k) : font;
+    const PelRect c = Intersect(surface.toDevice(Intersect(clip, surface.logicalBounds())), surface.bounds());
     if (c.empty() || bytes == nullptr || strength <= 0) return;
     strength = std::min(strength, kFullStrength);
     rgb &= 0xFFFFFFu;
-    int64_t pen = x;
+    int64_t pen = x;  // logical
+    const int64_t baseline = baselineY * k;
     for (size_t i = 0; i < count; ++i) {
         // Nothing right of the clip can reach back into it.
-        if (pen + font.minLeft >= c.x1) break;
-        const Glyph& g = font.glyphs[bytes[i]];
-        const int64_t gx = pen + g.left;
-        const int64_t gy = baselineY - g.top;
-        pen += g.advance;
+        if (pen * k + glyphs.minLeft >= c.x1) break;
+        const Glyph& g = glyphs.glyphs[bytes[i]];
+        const int64_t gx = pen * k + g.left;
+        const int64_t gy = baseline - g.top;
+        pen += font.glyphs[bytes[i]].advance;
         const int64_t x0 = Clamp64(gx, c.x0, c.x1), x1 = Clamp64(gx + g.width, c.x0, c.x1);
         const int64_t y0 = Clamp64(gy, c.y0, c.y1), y1 = Clamp64(gy + g.rows, c.y0, c.y1);
         for (int64_t y = y0; y < y1; ++y) {
@@ -118,7 +182,7 @@ void DrawGlyphRun(const Font& font, Surface& surface, const PelRect& clip, int64
 }
 
 void BlendRect(Surface& surface, const PelRect& r, uint32_t rgb, int strength) {
-    const PelRect c = Intersect(r, surface.bounds());
+    const PelRect c = Intersect(surface.toDevice(r), surface.bounds());
     if (c.empty() || strength <= 0) return;
     const int alpha = std::min(255, 255 * strength / kFullStrength);
     rgb &= 0xFFFFFFu;

@@ -19,12 +19,14 @@ inline constexpr int kHalftoneStrength = 128;
 int64_t RunWidth(const Font& font, const unsigned char* bytes, size_t count);
 
 // Draws the bytes with the pen starting at (x, baselineY), clipped to clip
-// and the surface. Coordinates may lie far outside the surface. The caller
-// holds the surface's lock.
+// and the surface, all in the surface's logical pels. Coordinates may lie
+// far outside the surface. On a surface of scale above 1 the system font's
+// glyphs come from FontAtScale. The caller holds the surface's lock.
 void DrawGlyphRun(const Font& font, Surface& surface, const PelRect& clip, int64_t x, int64_t baselineY,
                   const unsigned char* bytes, size_t count, uint32_t rgb, int strength);
 
-// Blends rgb over the pels of r (clipped to the surface) with the strength.
+// Blends rgb over the pels of the logical rectangle r (clipped to the
+// surface) with the strength.
 void BlendRect(Surface& surface, const PelRect& r, uint32_t rgb, int strength);
 
 }  // namespace vpm::text

@@ -57,4 +57,14 @@ std::unique_ptr<Font> BuiltInBoxFont();
 // The process's system font, loaded on first use (thread safe).
 const Font& ActiveFont();
 
+// The system font rendered at scale times its size, for surfaces that show
+// a logical pel as scale x scale device pels: its glyphs are drawn at the
+// pens of the logical font times the scale, so text keeps its layout and
+// gets the screen's full resolution. Made on first use, kept for good.
+const Font& FontAtScale(int scale);
+
+// A font's glyphs enlarged by repeating pels (the built-in boxes at a
+// scale; a face that cannot be rendered larger).
+std::unique_ptr<Font> EnlargedFont(const Font& font, int scale);
+
 }  // namespace vpm::text

@@ -82,7 +82,9 @@ protected:
         frame = *screen->windowNamed("Vortane");
         // Where the bar and pulldown items are, as the program lays them out.
         std::string error;
-        ASSERT_TRUE(ComputeProgramLayout(frame.width, &layout, &error)) << error;
+        // The program lays out in logical pels, k device pels each.
+        k = display.scale;
+        ASSERT_TRUE(ComputeProgramLayout(frame.width / k, &layout, &error)) << error;
         types = layout.barItem(IDM_TYPES);
         run = layout.barItem(IDM_RUN);
         ASSERT_TRUE(types && run) << "the menu has no ~Types or ~Run";
@@ -97,7 +99,9 @@ protected:
     void pointAtMainWindow() { Xdotool("mousemove " + At(frame.x + frame.width / 2, frame.y + frame.height / 2)); }
 
     // A place in the window on the screen.
-    vpm::PelRect onScreen(const vpm::PelRect& r) const { return {frame.x + r.x0, frame.y + r.y0, frame.x + r.x1, frame.y + r.y1}; }
+    vpm::PelRect onScreen(const vpm::PelRect& r) const {
+        return {frame.x + r.x0 * k, frame.y + r.y0 * k, frame.x + r.x1 * k, frame.y + r.y1 * k};
+    }
     void clickAt(const vpm::PelRect& r) {
         const vpm::PelRect at = onScreen(r);
         Xdotool("mousemove " + At(CentreX(at), CentreY(at)) + " click 1");
@@ -117,7 +121,7 @@ protected:
     }
 
     int clientCount(const Shot& s, uint32_t rgb) {
-        return s.count(rgb, frame.x, frame.y + layout.barHeight, frame.x + frame.width, frame.y + frame.height);
+        return s.count(rgb, frame.x, frame.y + layout.barHeight * k, frame.x + frame.width, frame.y + frame.height);
     }
 
     // The dialog is the one top-level window besides the main window.
@@ -166,6 +170,7 @@ protected:
     std::unique_ptr<X11Screen> screen;
     std::unique_ptr<ProgramProcess> program;
     WindowBox frame;
+    int k = 1;  // the screen's scale
     ProgramLayout layout;
     const PulldownPlace* types = nullptr;
     const PulldownPlace* run = nullptr;
@@ -227,11 +232,76 @@ TEST_F(ProgramOnX, ShowsItsWindowWithTheActionBarAndClosesWithZero) {
     EXPECT_TRUE(labelIsGrey(s, *run)) << "~Run is greyed";
     // The bar ends in its edge line where the layout says, and the client
     // below it is all white.
-    EXPECT_EQ(s.count(vpm::menu::Colors::kEdge, frame.x, frame.y + layout.barHeight - 1, frame.x + frame.width,
-                      frame.y + layout.barHeight),
-              frame.width);
-    EXPECT_EQ(clientCount(s, kWhite), frame.width * (frame.height - layout.barHeight)) << "an erased picture";
+    EXPECT_EQ(s.count(vpm::menu::Colors::kEdge, frame.x, frame.y + (layout.barHeight - 1) * k, frame.x + frame.width,
+                      frame.y + layout.barHeight * k),
+              frame.width * k);
+    EXPECT_EQ(clientCount(s, kWhite), frame.width * (frame.height - layout.barHeight * k)) << "an erased picture";
 
+    screen->requestClose(frame.id);
+    EXPECT_EQ(program->waitExit(10000), 0);
+}
+
+// At the screen's scale k: text is drawn at the screen's own resolution,
+// k times as tall as at scale 1 and with anti-aliased edges of its own (not
+// blocks of k x k), while every point of the picture is a k x k block.
+TEST_F(ProgramOnX, ShowsTextAndPointsAtTheScreensScale) {
+    Shot s = screen->shot();
+    const vpm::PelRect label = onScreen(types->barItem);
+    auto inked = [](uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 0x80; };
+    int inkRows = 0, unevenBlocks = 0;
+    for (int y = label.y0; y < label.y1; y++) {
+        bool any = false;
+        for (int x = label.x0; x < label.x1; x++) any |= inked(s.at(x, y));
+        inkRows += any;
+    }
+    for (int y = label.y0; y + k <= label.y1; y += k)
+        for (int x = label.x0; x + k <= label.x1; x += k) {
+            bool uneven = false;
+            for (int dy = 0; dy < k; dy++)
+                for (int dx = 0; dx < k; dx++) uneven |= s.at(x + dx, y + dy) != s.at(x, y);
+            unevenBlocks += uneven;
+        }
+    // The label at scale 1, drawn by the program's own text renderer.
+    vpm::Surface one(label.width() / k, label.height() / k, 0xFFFFFF);
+    {
+        std::lock_guard lock(one.mutex());
+        const vpm::PelRect item = types->barItem;
+        vpm::menu::DrawItemText(one, one.bounds(), vpm::PelRect{0, 0, item.width(), item.height()}, "~Types", 0);
+    }
+    int oneRows = 0;
+    for (int y = 0; y < one.height(); y++) {
+        bool any = false;
+        for (int x = 0; x < one.width(); x++) any |= inked(one.row(y)[x]);
+        oneRows += any;
+    }
+    EXPECT_GT(oneRows, 5);
+    EXPECT_NEAR(inkRows, oneRows * k, k) << "text " << k << " times as tall";
+    if (k > 1) {
+        EXPECT_GT(unevenBlocks, 10) << "edges drawn at the screen's resolution, not enlarged";
+    }
+
+    auto dialog = openDialog(IDM_HENON, Via::Keyboard);
+    ASSERT_TRUE(dialog.has_value());
+    typeAndOk(*dialog, "1.4", 2);
+    Shot last;
+    ASSERT_TRUE(WaitFor([&] {
+        Shot now = screen->shot();
+        bool done = now.pels == last.pels && menuIdleWithPicture(now);
+        last = std::move(now);
+        return done;
+    }, 20000));
+    last.savePng("points-at-scale-" + std::to_string(k));
+    int points = 0, brokenBlocks = 0;
+    for (int y = frame.y + layout.barHeight * k; y + k <= frame.y + frame.height; y += k)
+        for (int x = frame.x; x + k <= frame.x + frame.width; x += k) {
+            int blue = 0;
+            for (int dy = 0; dy < k; dy++)
+                for (int dx = 0; dx < k; dx++) blue += last.at(x + dx, y + dy) == kDarkBlue;
+            points += blue == k * k;
+            brokenBlocks += blue > 0 && blue < k * k;
+        }
+    EXPECT_GT(points, 50);
+    EXPECT_EQ(brokenBlocks, 0);
     screen->requestClose(frame.id);
     EXPECT_EQ(program->waitExit(10000), 0);
 }
@@ -248,8 +318,8 @@ TEST_F(ProgramOnX, TellsTheWindowManagerWhatItsWindowsAre) {
     EXPECT_EQ(cls->className, VORTANE_APP_ID);
     auto min = props.minimumSize(frame.id);
     ASSERT_TRUE(min.has_value());
-    EXPECT_EQ(min->minWidth, layout.bar.back().barItem.x1 + layout.bar.front().barItem.x0);
-    EXPECT_EQ(min->minHeight, layout.barHeight + 1);
+    EXPECT_EQ(min->minWidth, (layout.bar.back().barItem.x1 + layout.bar.front().barItem.x0) * k);
+    EXPECT_EQ(min->minHeight, (layout.barHeight + 1) * k);
 
     auto dialog = openDialog(IDM_HENON, Via::Keyboard);
     ASSERT_TRUE(dialog.has_value());
@@ -293,7 +363,7 @@ TEST_F(ProgramOnX, AWindowManagerStopsAtTheMinimumSize) {
 // hold it, it still shows whole below the window, and an item out there
 // can be chosen with the mouse.
 TEST_F(ProgramOnX, APulldownReachesPastAShortWindow) {
-    const int shortHeight = layout.barHeight + 10;
+    const int shortHeight = (layout.barHeight + 10) * k;
     Xdotool("windowsize " + std::to_string(frame.id) + " " + At(frame.width, shortHeight));
     ASSERT_TRUE(WaitFor([&] {
         auto f = screen->windowById(frame.id);

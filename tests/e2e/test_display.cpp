@@ -21,6 +21,7 @@ TestDisplay Decide() {
             return d;
         }
         setenv("DISPLAY", state.display.c_str(), 1);
+        d.scale = state.scale;
     } else {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) {

@@ -10,6 +10,7 @@
 struct TestDisplay {
     bool usable = false;
     std::string whyNot;  // when not usable
+    int scale = 1;       // device pels per logical pel the server announces
 };
 
 // Decided once; sets DISPLAY (and unsets WAYLAND_DISPLAY) for this process

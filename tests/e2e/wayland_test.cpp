@@ -134,6 +134,9 @@ protected:
         // window and left it to nobody when it ended; weston's window gets
         // keys only from the pointer.
         screen->focusFollowsPointer();
+        // The window of an earlier case's weston may outlive its process a
+        // moment; it must not be taken for this one's.
+        ASSERT_TRUE(WaitFor([&] { return !outputWindow().has_value(); }, 10000)) << "an old weston window stays";
         weston = std::make_unique<Weston>();
         std::optional<WindowBox> found;
         ASSERT_TRUE(WaitFor([&] { return weston->socketReady() && (found = outputWindow()).has_value(); }, 20000))

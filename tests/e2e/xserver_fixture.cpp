@@ -12,6 +12,7 @@
 // a client that connects during the reset fails; between two tests there is
 // no client at all. It picks its own free display number (-displayfd), so
 // two build folders, or a desktop on :0, never collide.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -119,7 +121,20 @@ bool Answers(const std::string& display, pid_t pid, Clock::time_point end) {
     return false;
 }
 
-int Start(const std::string& statePath) {
+// Announces the desktop's scale the way a desktop does: Xft.dpi in the
+// server's resources, 96 dpi per step.
+bool AnnounceScale(const std::string& display, int scale) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    const std::string resources = "Xft.dpi:\t" + std::to_string(96 * scale) + "\n";
+    XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    XSync(d, False);
+    XCloseDisplay(d);
+    return true;
+}
+
+int Start(const std::string& statePath, int scale) {
     // A server left by an interrupted run goes first.
     XServerState old;
     if (ReadXServerState(statePath, &old) && old.pid > 0) StopXvfb(old.pid);
@@ -151,8 +166,10 @@ int Start(const std::string& statePath) {
         // The number comes back through fd 3 (dup2 clears close-on-exec).
         if (fds[1] == 3) fcntl(3, F_SETFD, 0);
         else dup2(fds[1], 3);
-        execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
-              "1280x1024x24", static_cast<char*>(nullptr));
+        // The same logical screen at every scale.
+        const std::string size = std::to_string(1280 * scale) + "x" + std::to_string(1024 * scale) + "x24";
+        execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", size.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -163,7 +180,8 @@ int Start(const std::string& statePath) {
     state.display = ':';
     state.display += std::to_string(number);
     state.pid = pid;
-    if (number < 0 || !Answers(state.display, pid, end)) {
+    state.scale = scale;
+    if (number < 0 || !Answers(state.display, pid, end) || (scale > 1 && !AnnounceScale(state.display, scale))) {
         std::fprintf(stderr, "e2e_xserver: Xvfb did not start and answer within %lld s\n",
                      static_cast<long long>(kStartTimeout.count()));
         PrintLog(log);
@@ -196,9 +214,9 @@ int Stop(const std::string& statePath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc == 3 ? argv[1] : "";
-    if (command == "start") return Start(argv[2]);
-    if (command == "stop") return Stop(argv[2]);
-    std::fprintf(stderr, "usage: e2e_xserver start|stop STATE_FILE\n");
+    const std::string command = argc >= 3 ? argv[1] : "";
+    if (command == "start" && argc <= 4) return Start(argv[2], argc == 4 ? std::max(1, std::atoi(argv[3])) : 1);
+    if (command == "stop" && argc == 3) return Stop(argv[2]);
+    std::fprintf(stderr, "usage: e2e_xserver start STATE_FILE [SCALE] | stop STATE_FILE\n");
     return 2;
 }

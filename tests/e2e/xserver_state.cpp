@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@ bool ReadXServerState(const std::string& path, XServerState* state) {
         if (key == "display") read.display = value;
         else if (key == "pid") read.pid = static_cast<pid_t>(std::atol(value.c_str()));
         else if (key == "skip") read.skip = value;
+        else if (key == "scale") read.scale = std::max(1, std::atoi(value.c_str()));
     }
     if (read.display.empty() == read.skip.empty()) return false;  // exactly one of them
     *state = read;
@@ -29,7 +31,8 @@ bool WriteXServerState(const std::string& path, const XServerState& state) {
     const std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
-        if (state.skip.empty()) out << "display=" << state.display << "\npid=" << state.pid << "\n";
+        if (state.skip.empty())
+            out << "display=" << state.display << "\npid=" << state.pid << "\nscale=" << state.scale << "\n";
         else out << "skip=" << state.skip << "\n";
         if (!out.flush()) return false;
     }

@@ -10,6 +10,7 @@ struct XServerState {
     std::string display;  // ":93"; empty when there is no server
     pid_t pid = 0;
     std::string skip;  // why there is no server, said to a person
+    int scale = 1;     // the desktop's scale the server announces (Xft.dpi)
 };
 
 bool ReadXServerState(const std::string& path, XServerState* state);

@@ -413,6 +413,19 @@ private:
         if (e.type == SDL_KEYUP) heldKeys_.erase(e.key.keysym.scancode);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldKeys_.clear();
         TranslateSdlEvent(e, [this](Uint32 id) { return hostOfWindowId(id); }, scale_, &pending_);
+        // SDL 2.26 on Wayland may put a window's first frame up before the
+        // compositor has configured the window, which then drops it, and
+        // no expose follows. Once the compositor has placed the window or
+        // handed it the focus it shows what is put up: present it again.
+        if (connection_.isWayland() && e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_TAKE_FOCUS)) {
+            if (HostId host = hostOfWindowId(e.window.windowID)) {
+                Event again;
+                again.type = EventType::Exposed;
+                again.host = host;
+                pending_.push_back(again);
+            }
+        }
     }
 
     bool opened_ = false;
