@@ -49,7 +49,8 @@ std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y
 // weston with its X11 backend, a runtime folder of its own and one socket.
 class Weston {
 public:
-    Weston() {
+    // An output of this scale (a high-density screen at 2).
+    explicit Weston(int scale) {
         char dir[] = "/tmp/vortane-wayland-XXXXXX";
         if (!mkdtemp(dir)) return;
         runtimeDir_ = dir;
@@ -65,10 +66,14 @@ public:
             dup2(null, 0);
             dup2(log, 1);
             dup2(log, 2);
-            const std::string width = "--width=" + std::to_string(kOutputWidth);
-            const std::string height = "--height=" + std::to_string(kOutputHeight);
-            execlp("weston", "weston", "--backend=x11-backend.so", ("--socket=" + std::string(kSocket)).c_str(),
-                   width.c_str(), height.c_str(), "--idle-time=0", static_cast<char*>(nullptr));
+            // The output's window on the X server has the same size at
+            // every scale.
+            const std::string width = "--width=" + std::to_string(kOutputWidth / scale);
+            const std::string height = "--height=" + std::to_string(kOutputHeight / scale);
+            const std::string scaled = "--scale=" + std::to_string(scale);
+            const std::string socket = "--socket=" + std::string(kSocket);
+            execlp("weston", "weston", "--backend=x11-backend.so", socket.c_str(), width.c_str(), height.c_str(),
+                   scaled.c_str(), "--idle-time=0", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -116,6 +121,8 @@ struct WaylandCase {
     // program's memory and timing enough to hide some faults, so the other
     // cases run without it.
     bool leakCheck;
+    // The output's scale: 2 is a high-density screen.
+    int scale;
 };
 
 void PrintTo(const WaylandCase& c, std::ostream* os) { *os << c.name; }
@@ -137,7 +144,7 @@ protected:
         // The window of an earlier case's weston may outlive its process a
         // moment; it must not be taken for this one's.
         ASSERT_TRUE(WaitFor([&] { return !outputWindow().has_value(); }, 10000)) << "an old weston window stays";
-        weston = std::make_unique<Weston>();
+        weston = std::make_unique<Weston>(GetParam().scale);
         std::optional<WindowBox> found;
         ASSERT_TRUE(WaitFor([&] { return weston->socketReady() && (found = outputWindow()).has_value(); }, 20000))
             << "weston did not start";
@@ -222,7 +229,24 @@ TEST_P(ProgramOnWayland, DrawsAHenonRunOpenedByKeysAndClosesWithZero) {
         last = std::move(now);
         return done;
     }, 30000)) << "no picture; stderr: " << program->stderrText();
-    last.savePng("wayland-henon");
+    last.savePng(std::string("wayland-henon-") + GetParam().name);
+    // The output's pixels are the program's device pels: every point is a
+    // block of scale x scale of them.
+    const int k = GetParam().scale;
+    // The output's pixels of a logical pel start at multiples of k (the
+    // window sits at a logical place of the output, itself at the corner).
+    auto snap = [k](int v) { return (v + k - 1) / k * k; };
+    int points = 0, broken = 0;
+    for (int y = snap(client->y); y + k <= client->y + client->height; y += k)
+        for (int x = snap(client->x); x + k <= client->x + client->width; x += k) {
+            int blue = 0;
+            for (int dy = 0; dy < k; dy++)
+                for (int dx = 0; dx < k; dx++) blue += last.at(x + dx, y + dy) == kDarkBlue;
+            points += blue == k * k;
+            broken += blue > 0 && blue < k * k;
+        }
+    EXPECT_GT(points, 50);
+    EXPECT_EQ(broken, 0);
 
     // The dialog is gone and nothing has the keyboard: a key goes nowhere.
     // Clicking the main window then moves the compositor's focus, which
@@ -238,9 +262,10 @@ TEST_P(ProgramOnWayland, DrawsAHenonRunOpenedByKeysAndClosesWithZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramOnWayland,
-                         ::testing::Values(WaylandCase{"Undecorated", false, false},
-                                           WaylandCase{"Decorated", true, false},
-                                           WaylandCase{"UndecoratedWithLeakCheck", false, true}),
+                         ::testing::Values(WaylandCase{"Undecorated", false, false, 1},
+                                           WaylandCase{"Decorated", true, false, 1},
+                                           WaylandCase{"UndecoratedWithLeakCheck", false, true, 1},
+                                           WaylandCase{"DecoratedAtScale2", true, false, 2}),
                          [](const ::testing::TestParamInfo<WaylandCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

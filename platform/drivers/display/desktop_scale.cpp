@@ -2,11 +2,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <wayland-client.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace vpm::display {
 
@@ -51,6 +53,53 @@ std::string X11XftDpi() {
     }
     XCloseDisplay(d);
     return dpi;
+}
+
+namespace {
+
+struct OutputScales {
+    int largest = 1;
+    std::vector<wl_output*> outputs;
+};
+
+void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                    int32_t) {}
+void outputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void outputDone(void*, wl_output*) {}
+void outputScale(void* data, wl_output*, int32_t factor) {
+    auto* scales = static_cast<OutputScales*>(data);
+    scales->largest = std::max(scales->largest, static_cast<int>(factor));
+}
+void outputName(void*, wl_output*, const char*) {}
+void outputDescription(void*, wl_output*, const char*) {}
+const wl_output_listener kOutputListener = {outputGeometry, outputMode, outputDone, outputScale, outputName,
+                                            outputDescription};
+
+void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+    // The scale event came with version 2.
+    if (std::strcmp(interface, wl_output_interface.name) != 0 || version < 2) return;
+    auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
+    wl_output_add_listener(output, &kOutputListener, data);
+    static_cast<OutputScales*>(data)->outputs.push_back(output);
+}
+void globalRemove(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener kRegistryListener = {global, globalRemove};
+
+}  // namespace
+
+int WaylandOutputScale() {
+    wl_display* d = wl_display_connect(nullptr);
+    if (!d) return 1;
+    OutputScales scales;
+    wl_registry* registry = wl_display_get_registry(d);
+    wl_registry_add_listener(registry, &kRegistryListener, &scales);
+    // One round for the outputs to be announced, one for their events.
+    wl_display_roundtrip(d);
+    wl_display_roundtrip(d);
+    for (wl_output* output : scales.outputs) wl_output_destroy(output);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(d);
+    return std::clamp(scales.largest, 1, kMaxScale);
 }
 
 }  // namespace vpm::display

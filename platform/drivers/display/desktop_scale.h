@@ -14,4 +14,8 @@ int DesktopScale(const char* gdkScale, const char* xftDpi);
 // Xft.dpi from the X server's resources (RESOURCE_MANAGER), or empty.
 std::string X11XftDpi();
 
+// The largest scale among the Wayland compositor's outputs (1 to 4), asked
+// over a connection of its own.
+int WaylandOutputScale();
+
 }  // namespace vpm::display

@@ -21,6 +21,7 @@
 #include "platform/drivers/display/null_display.h"
 #include "platform/drivers/display/quit_signals.h"
 #include "platform/drivers/display/sdl_events.h"
+#include "platform/drivers/display/sdl_presenter.h"
 #include "platform/drivers/display/session_bus.h"
 #include "platform/drivers/display/video_choice.h"
 #include "platform/drivers/display/wake_channel.h"
@@ -80,12 +81,15 @@ public:
         windows_.clear();
         // What SDL does with these at its end is its own affair.
         spare_.clear();
+        presenters_.clear();
         reuseWindows_ = false;
         pending_.clear();
         heldKeys_.clear();
         if (x11_) x11::RemoveErrorFilter();
         x11_ = false;
         scale_ = 1;
+        geometryScale_ = 1;
+        pixelTextures_ = false;
         connection_ = DisplayConnection();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -115,7 +119,8 @@ public:
     bool popupsSupported() override { return x11_; }
 
     Insets decorations() override {
-        return Insets{insets_.left / scale_, insets_.top / scale_, insets_.right / scale_, insets_.bottom / scale_};
+        const int k = geometryScale_;
+        return Insets{insets_.left / k, insets_.top / k, insets_.right / k, insets_.bottom / k};
     }
 
     HostId createHost(const HostSpec& spec) override {
@@ -131,12 +136,14 @@ public:
             w = r.width();
             h = r.height();
         }
-        w = std::max(w, 1) * scale_;
-        h = std::max(h, 1) * scale_;
+        w = std::max(w, 1) * geometryScale_;
+        h = std::max(h, 1) * geometryScale_;
         if (!spec.shellPosition) {
-            x *= scale_;
-            y *= scale_;
+            x *= geometryScale_;
+            y *= geometryScale_;
         }
+        // Pels at the output's resolution where the compositor scales.
+        if (pixelTextures_) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         SDL_Window* win = takeSpare(flags);
         if (win) {
             SDL_SetWindowTitle(win, spec.titleUtf8.c_str());
@@ -168,7 +175,6 @@ public:
             destroyWindow(it->second);
         }
         windows_.erase(it);
-        presented_.erase(host);
     }
 
     void showHost(HostId host, bool show) override {
@@ -193,13 +199,13 @@ public:
     void setHostRect(HostId host, int x, int y, int width, int height) override {
         SDL_Window* w = find(host);
         if (!w) return;
-        SDL_SetWindowPosition(w, x * scale_, y * scale_);
-        SDL_SetWindowSize(w, std::max(width, 1) * scale_, std::max(height, 1) * scale_);
+        SDL_SetWindowPosition(w, x * geometryScale_, y * geometryScale_);
+        SDL_SetWindowSize(w, std::max(width, 1) * geometryScale_, std::max(height, 1) * geometryScale_);
     }
 
     void setHostMinimumSize(HostId host, int width, int height) override {
         if (SDL_Window* w = find(host))
-            SDL_SetWindowMinimumSize(w, std::max(width, 1) * scale_, std::max(height, 1) * scale_);
+            SDL_SetWindowMinimumSize(w, std::max(width, 1) * geometryScale_, std::max(height, 1) * geometryScale_);
     }
 
     bool hostRect(HostId host, PelRect* rect) override {
@@ -208,9 +214,9 @@ public:
         int x, y, cw, ch;
         if (!x11_ || !x11::ScreenPosition(w, &x, &y)) SDL_GetWindowPosition(w, &x, &y);
         SDL_GetWindowSize(w, &cw, &ch);
-        x /= scale_;
-        y /= scale_;
-        *rect = PelRect{x, y, x + cw / scale_, y + ch / scale_};
+        x /= geometryScale_;
+        y /= geometryScale_;
+        *rect = PelRect{x, y, x + cw / geometryScale_, y + ch / geometryScale_};
         return true;
     }
 
@@ -231,46 +237,11 @@ public:
     }
 
     void present(HostId host, const Frame& frame, const PelRect& dirty) override {
-        SDL_Window* w = find(host);
-        if (!w) return;
-        SDL_Surface* screen = SDL_GetWindowSurface(w);
-        if (!screen) return;
-        // The window may already have another size than the frame (a
-        // resize on its way): copy what both have.
-        Frame f = frame;
-        f.width = std::min(frame.width, screen->w);
-        f.height = std::min(frame.height, screen->h);
-        const PelRect r = Intersect(dirty, f.bounds());
-        if (r.empty()) return;
-        if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
-        const Uint32 format = screen->format->format;
-        if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && screen->pitch % 4 == 0) {
-            CopyFrame(f, r, static_cast<uint32_t*>(screen->pixels), static_cast<size_t>(screen->pitch) / 4);
-        } else {
-            // Another pel format (a 16-bit screen): compose a row, then
-            // convert it.
-            row_.resize(static_cast<size_t>(f.width));
-            for (int y = r.y0; y < r.y1; y++) {
-                CopyFrameRow(f, y, r.x0, r.x1, row_.data());
-                uint8_t* out = static_cast<uint8_t*>(screen->pixels) + static_cast<size_t>(y) * screen->pitch +
-                               static_cast<size_t>(r.x0) * screen->format->BytesPerPixel;
-                SDL_ConvertPixels(r.width(), 1, SDL_PIXELFORMAT_RGB888, row_.data() + r.x0, r.width() * 4, format,
-                                  out, screen->pitch);
-            }
-        }
-        if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
-        presented_[host] = Union(presented_[host], r);
+        if (SdlPresenter* p = presenterOf(host)) p->copy(frame, dirty);
     }
 
     void showPresented(HostId host, const PelRect&) override {
-        SDL_Window* w = find(host);
-        auto it = presented_.find(host);
-        if (!w || it == presented_.end()) return;
-        const PelRect r = it->second;
-        presented_.erase(it);
-        if (r.empty()) return;
-        SDL_Rect rect{r.x0, r.y0, r.width(), r.height()};
-        SDL_UpdateWindowSurfaceRects(w, &rect, 1);
+        if (SdlPresenter* p = presenterOf(host)) p->show();
     }
 
     bool poll(Event* event) override {
@@ -359,6 +330,14 @@ private:
                 // X11 windows have one kind of pel: a scaled desktop gets
                 // windows scale times as large, drawn at that resolution.
                 scale_ = DesktopScale(std::getenv("GDK_SCALE"), X11XftDpi().c_str());
+                geometryScale_ = scale_;
+            } else {
+                // Wayland places and sizes windows in logical pels; the
+                // output's scale says how many pixels each one has.
+                const char* gdk = std::getenv("GDK_SCALE");
+                scale_ = gdk && *gdk ? DesktopScale(gdk, nullptr) : WaylandOutputScale();
+                geometryScale_ = 1;
+                pixelTextures_ = scale_ > 1;
             }
             // SDL 2.26 on Wayland never releases the decoration frame of a
             // window it destroys; the compositor's next configure of that
@@ -377,10 +356,19 @@ private:
     }
 
     void destroyWindow(SDL_Window* w) {
+        presenters_.erase(w);
         // Requests for it may still be on their way over another
         // connection; their errors must not end the program.
         if (x11_) x11::WindowGoing(DisplayConnection::X11WindowOf(w));
         SDL_DestroyWindow(w);
+    }
+
+    SdlPresenter* presenterOf(HostId host) {
+        SDL_Window* w = find(host);
+        if (!w) return nullptr;
+        std::unique_ptr<SdlPresenter>& p = presenters_[w];
+        if (!p) p = pixelTextures_ ? MakeTexturePresenter(w) : MakeSurfacePresenter(w);
+        return p.get();
     }
 
     // A kept window created with the same flags, or null.
@@ -412,7 +400,7 @@ private:
         if (e.type == SDL_KEYDOWN && !e.key.repeat) heldKeys_.insert(e.key.keysym.scancode);
         if (e.type == SDL_KEYUP) heldKeys_.erase(e.key.keysym.scancode);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldKeys_.clear();
-        TranslateSdlEvent(e, [this](Uint32 id) { return hostOfWindowId(id); }, scale_, &pending_);
+        TranslateSdlEvent(e, [this](Uint32 id) { return hostOfWindowId(id); }, geometryScale_, &pending_);
         // SDL 2.26 on Wayland may put a window's first frame up before the
         // compositor has configured the window, which then drops it, and
         // no expose follows. Once the compositor has placed the window or
@@ -430,7 +418,9 @@ private:
 
     bool opened_ = false;
     bool x11_ = false;
-    int scale_ = 1;
+    int scale_ = 1;          // device pels per logical pel
+    int geometryScale_ = 1;  // SDL's window places and sizes per logical pel
+    bool pixelTextures_ = false;  // present through textures of the pixel size
     bool reuseWindows_ = false;
     std::vector<SDL_Window*> spare_;
     DisplayConnection connection_;
@@ -438,9 +428,9 @@ private:
     HostId nextId_ = 1;
     std::deque<Event> pending_;
     std::set<int> heldKeys_;
-    // What present() copied and showPresented() has still to put on screen.
-    std::map<HostId, PelRect> presented_;
-    std::vector<uint32_t> row_;  // one composed row, for screens of another format
+    // How each window's pels reach SDL, made at its first present; kept
+    // with the window (a Wayland window kept for reuse keeps its own).
+    std::map<SDL_Window*, std::unique_ptr<SdlPresenter>> presenters_;
     Insets insets_;
 };
 

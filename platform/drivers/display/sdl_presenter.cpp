@@ -1,0 +1,131 @@
+#include "platform/drivers/display/sdl_presenter.h"
+
+#include <algorithm>
+
+namespace vpm::display {
+
+namespace {
+
+bool directFormat(Uint32 format) {
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Rows of another pel format (a 16-bit screen): composed one row at a
+// time, then converted.
+void copyConverting(const Frame& f, const PelRect& r, uint8_t* base, int pitch, int bytesPerPel, Uint32 format,
+                    std::vector<uint32_t>* row) {
+    row->resize(static_cast<size_t>(f.width));
+    for (int y = r.y0; y < r.y1; y++) {
+        CopyFrameRow(f, y, r.x0, r.x1, row->data());
+        uint8_t* out = base + static_cast<size_t>(y) * pitch + static_cast<size_t>(r.x0) * bytesPerPel;
+        SDL_ConvertPixels(r.width(), 1, SDL_PIXELFORMAT_RGB888, row->data() + r.x0, r.width() * 4, format, out, pitch);
+    }
+}
+
+class SurfacePresenter final : public SdlPresenter {
+public:
+    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+
+    void copy(const Frame& frame, const PelRect& dirty) override {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (!screen) return;
+        // The window may already have another size than the frame (a
+        // resize on its way): copy what both have.
+        Frame f = frame;
+        f.width = std::min(frame.width, screen->w);
+        f.height = std::min(frame.height, screen->h);
+        const PelRect r = Intersect(dirty, f.bounds());
+        if (r.empty()) return;
+        if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
+        if (directFormat(screen->format->format) && screen->pitch % 4 == 0)
+            CopyFrame(f, r, static_cast<uint32_t*>(screen->pixels), static_cast<size_t>(screen->pitch) / 4);
+        else
+            copyConverting(f, r, static_cast<uint8_t*>(screen->pixels), screen->pitch, screen->format->BytesPerPixel,
+                           screen->format->format, &row_);
+        if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+        copied_ = Union(copied_, r);
+    }
+
+    void show() override {
+        if (copied_.empty()) return;
+        SDL_Rect rect{copied_.x0, copied_.y0, copied_.width(), copied_.height()};
+        copied_ = PelRect{};
+        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
+
+private:
+    SDL_Window* window_;
+    PelRect copied_;
+    std::vector<uint32_t> row_;
+};
+
+class TexturePresenter final : public SdlPresenter {
+public:
+    explicit TexturePresenter(SDL_Window* window)
+        : window_(window), renderer_(SDL_CreateRenderer(window, -1, 0)) {}
+    ~TexturePresenter() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+    }
+
+    void copy(const Frame& frame, const PelRect& dirty) override {
+        if (!renderer_) return;
+        if (!texture_ || width_ != frame.width || height_ != frame.height) {
+            // A new size: the whole frame goes in again.
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                         frame.height);
+            width_ = frame.width;
+            height_ = frame.height;
+            if (!texture_) return;
+            copyRows(frame, frame.bounds());
+            return;
+        }
+        copyRows(frame, Intersect(dirty, frame.bounds()));
+    }
+
+    void show() override {
+        if (!copied_ || !texture_) return;
+        copied_ = false;
+        // Pel for pixel, never stretched: a window whose pixel size differs
+        // from the frame's a moment (a resize on its way) shows what both have.
+        const SDL_Rect at{0, 0, width_, height_};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &at);
+        SDL_RenderPresent(renderer_);
+    }
+
+private:
+    // Whole rows of the texture from the first dirty one to the last: a
+    // locked texture need not keep what was in it before, so every pel of
+    // the locked rows is written.
+    void copyRows(const Frame& frame, const PelRect& r) {
+        if (r.empty()) return;
+        SDL_Rect rows{0, r.y0, width_, r.height()};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
+        for (int y = r.y0; y < r.y1; y++)
+            CopyFrameRow(frame, y, 0, width_,
+                         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y - r.y0) * pitch));
+        SDL_UnlockTexture(texture_);
+        copied_ = true;
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool copied_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SdlPresenter> MakeSurfacePresenter(SDL_Window* window) {
+    return std::make_unique<SurfacePresenter>(window);
+}
+
+std::unique_ptr<SdlPresenter> MakeTexturePresenter(SDL_Window* window) {
+    return std::make_unique<TexturePresenter>(window);
+}
+
+}  // namespace vpm::display
