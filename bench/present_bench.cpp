@@ -1,6 +1,7 @@
 // Presenting a whole frame on the main thread, beside a memcpy of the
 // window's bytes between page-aligned buffers in the same run (the one copy
-// a frame should cost).
+// a frame should cost). The two take turns at going first, so that neither
+// always meets the caches as the other (or the X server) left them.
 //
 // On the null display: the real program at its default window and
 // maximised on a 1920 × 1080 screen; the whole client is marked for
@@ -63,10 +64,12 @@ struct Spent {
 class PlainCopy {
 public:
     explicit PlainCopy(size_t bytes) : src_(bytes, 0x5A), dst_(bytes, 0) {}
-    void run() {
+    void run(Spent* spent) {
+        const Stamp t0 = Stamp::now();
         std::memcpy(dst_.data(), src_.data(), src_.size());
         benchmark::DoNotOptimize(dst_.data());
         benchmark::ClobberMemory();
+        spent->add(t0, Stamp::now());
     }
 
 private:
@@ -128,17 +131,18 @@ void BM_PresentNullDisplay(benchmark::State& state, bool maximised) {
 
     Spent present, plain;
     const unsigned long presentsBefore = TestPresentCount();
+    bool copyFirst = false;
     for (auto _ : state) {
         double seconds = 0;
+        copyFirst = !copyFirst;
         const bool ran = vpm::RunOnMainThread([&] {
             vpm::ForcePresent(frameWindow, whole);
+            if (copyFirst) copy.run(&plain);
             const Stamp t0 = Stamp::now();
             vpm::PresentAll();
             const Stamp t1 = Stamp::now();
-            copy.run();
-            const Stamp t2 = Stamp::now();
+            if (!copyFirst) copy.run(&plain);
             present.add(t0, t1);
-            plain.add(t1, t2);
             seconds = std::chrono::duration<double>(t1.wall - t0.wall).count();
         });
         if (!ran) {
@@ -226,22 +230,23 @@ void BM_PresentSdl(benchmark::State& state, int width, int height) {
     d.showPresented(host, all);
 
     Spent whole, copyIn, show, plain;
+    bool copyFirst = false;
     for (auto _ : state) {
         // Untimed: whatever the server sent since the last frame.
         vpm::display::Event e;
         while (d.poll(&e)) {
         }
+        copyFirst = !copyFirst;
+        if (copyFirst) copy.run(&plain);
         const Stamp t0 = Stamp::now();
         d.present(host, frame, all);
         const Stamp t1 = Stamp::now();
         d.showPresented(host, all);
         const Stamp t2 = Stamp::now();
-        copy.run();
-        const Stamp t3 = Stamp::now();
+        if (!copyFirst) copy.run(&plain);
         whole.add(t0, t2);
         copyIn.add(t0, t1);
         show.add(t1, t2);
-        plain.add(t2, t3);
         state.SetIterationTime(std::chrono::duration<double>(t2.wall - t0.wall).count());
     }
     ReportFrame(state, whole, plain, bytes, frame.width, frame.height);
