@@ -10,8 +10,9 @@
 #
 # The first argument is a Google Benchmark filter (a regular expression on
 # the names), given to every bench binary; further arguments go to them as
-# they are. The start-up bench needs an X server: without DISPLAY it runs
-# on a private Xvfb.
+# they are. The start-up bench and the SDL half of the present bench need
+# an X server: without DISPLAY they run on a private Xvfb of 1920x1080.
+# The memory bench starts servers of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -23,14 +24,15 @@ shift || true
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTANE_TESTS=OFF -DVORTANE_BENCH=ON >/dev/null
 cmake --build "$dir"
 
-# A private virtual X server, for the start-up bench when there is none.
+# A private virtual X server, for the benches that need one when there is
+# none.
 start_xvfb() {
   local n
   for n in $(seq 91 140); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY=":$n"; break; fi
   done
   [ -n "${DISPLAY:-}" ] || { echo "bench: no free X display number" >&2; exit 1; }
-  Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/tmp/vortane-bench-xvfb.log 2>&1 &
+  Xvfb "$DISPLAY" -screen 0 1920x1080x24 -noreset -nolisten tcp >/tmp/vortane-bench-xvfb.log 2>&1 &
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
   for _ in $(seq 1 200); do
@@ -43,7 +45,9 @@ start_xvfb() {
 for bench in "$dir"/bench/*_bench; do
   # Binaries with nothing that matches are left out.
   [ -n "$("$bench" --benchmark_list_tests=true --benchmark_filter="$filter" 2>/dev/null)" ] || continue
-  [ "${bench##*/}" != startup_bench ] || [ -n "${DISPLAY:-}" ] || start_xvfb
+  case "${bench##*/}" in
+    startup_bench | present_bench) [ -n "${DISPLAY:-}" ] || start_xvfb ;;
+  esac
   echo "== ${bench##*/}"
   "$bench" --benchmark_filter="$filter" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
 done

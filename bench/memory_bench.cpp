@@ -1,0 +1,345 @@
+// Resident memory of the real `vortane` binary, modelled as
+//   base + a · (screen pels) + b · (window pels):
+// the picture has a maximised client's size (about the screen), while the
+// window's surface and the display library's image of it follow the window.
+// The program runs on private Xvfb servers: maximised on 1920 × 1080 and on
+// 3840 × 2160, and in a 200 × 200 window on 1920 × 1080; each time a fresh
+// process whose window is moved and sized by hand (there is no window
+// manager), and VmRSS is read once it has painted at that size and its
+// resident size has settled. The three readings give a, b and the base.
+//
+// Needs Xvfb installed; it starts its own servers, so no DISPLAY is needed:
+//   build/bench/memory_bench
+#include <benchmark/benchmark.h>
+
+// Xlib after the benchmark header: its macros (None, Bool) would break it.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/support/private_xvfb.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kFirstPaintTimeout = std::chrono::seconds(20);
+constexpr auto kResizeTimeout = std::chrono::seconds(10);
+constexpr auto kSettleTimeout = std::chrono::seconds(5);
+constexpr auto kSettleStep = std::chrono::milliseconds(100);
+constexpr int kSettledReadings = 5;      // in a row, within kSettledKiB
+constexpr long kSettledKiB = 64;
+constexpr int kProbe = 4;                // a 4 × 4 block of pels is looked at
+
+// The program with DISPLAY naming our server (and no Wayland display, so
+// SDL takes X11), stdin and stderr on /dev/null; killed and reaped when it
+// goes out of scope.
+class ProgramOn {
+public:
+    explicit ProgramOn(const std::string& display) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+                env.emplace_back(*e);
+        env.push_back("DISPLAY=" + display);
+        std::vector<char*> envp;
+        for (std::string& s : env) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>(VORTANE_BINARY), nullptr};
+        if (posix_spawn(&pid_, VORTANE_BINARY, &fa, nullptr, argv, envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~ProgramOn() {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    ProgramOn(const ProgramOn&) = delete;
+    ProgramOn& operator=(const ProgramOn&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running() {
+        if (pid_ <= 0 || reaped_) return false;
+        if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+        reaped_ = true;
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+};
+
+// A window may vanish between finding and reading it; that is not an error.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// Our view of the program's window on the server.
+class Watcher {
+public:
+    explicit Watcher(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
+        if (x_) XSetErrorHandler(IgnoreXErrors);
+    }
+    ~Watcher() {
+        if (x_) XCloseDisplay(x_);
+    }
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+    bool ok() const { return x_ != nullptr; }
+
+    // The mapped top-level window named "Vortane" of process pid, or 0.
+    Window programWindow(pid_t pid) {
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(x_, DefaultRootWindow(x_), &root, &up, &children, &n)) return 0;
+        Window found = 0;
+        for (unsigned int i = 0; i < n && !found; i++)
+            if (isProgramWindow(children[i], pid)) found = children[i];
+        if (children) XFree(children);
+        return found;
+    }
+
+    bool geometry(Window w, int* x, int* y, int* width, int* height) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(x_, w, &a) || a.map_state != IsViewable) return false;
+        *x = a.x;
+        *y = a.y;
+        *width = a.width;
+        *height = a.height;
+        return true;
+    }
+
+    // Whether the block of pels at (px, py) in the window is all white (the
+    // picture before any run).
+    bool whiteAt(Window w, int px, int py) {
+        XImage* img = XGetImage(x_, w, px, py, kProbe, kProbe, AllPlanes, ZPixmap);
+        if (!img) return false;
+        const unsigned long white = WhitePixel(x_, DefaultScreen(x_));
+        bool all = true;
+        for (int y = 0; y < kProbe && all; y++)
+            for (int x = 0; x < kProbe && all; x++) all = XGetPixel(img, x, y) == white;
+        XDestroyImage(img);
+        return all;
+    }
+
+    // Painted at its size: the middle and the bottom-right corner of the
+    // client show the white picture.
+    bool paintedWhole(Window w, int width, int height) {
+        return width > 2 * kProbe && height > 2 * kProbe && whiteAt(w, width / 2 - kProbe / 2, height / 2) &&
+               whiteAt(w, width - kProbe - 2, height - kProbe - 2);
+    }
+
+    void moveResize(Window w, int width, int height) {
+        XMoveResizeWindow(x_, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(x_, False);
+    }
+
+private:
+    bool isProgramWindow(Window w, pid_t pid) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(x_, w, &a) || a.map_state != IsViewable) return false;
+        char* name = nullptr;
+        if (!XFetchName(x_, w, &name) || !name) return false;
+        const bool named = std::strcmp(name, "Vortane") == 0;
+        XFree(name);
+        if (!named) return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, left = 0;
+        unsigned char* data = nullptr;
+        bool owned = false;
+        if (XGetWindowProperty(x_, w, XInternAtom(x_, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                               &format, &n, &left, &data) == Success &&
+            data) {
+            owned = n == 1 && format == 32 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+            XFree(data);
+        }
+        return owned;
+    }
+
+    Display* x_;
+};
+
+// Resident memory and its kinds, KiB, from /proc/PID/status.
+struct Resident {
+    long rss = -1, anon = -1, file = -1, shmem = -1;
+    bool ok() const { return rss >= 0; }
+};
+
+Resident ReadResident(pid_t pid) {
+    Resident r;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    auto field = [&line](const char* name, long* out) {
+        const size_t n = std::strlen(name);
+        if (line.compare(0, n, name) == 0) *out = std::strtol(line.c_str() + n, nullptr, 10);
+    };
+    while (std::getline(in, line)) {
+        field("VmRSS:", &r.rss);
+        field("RssAnon:", &r.anon);
+        field("RssFile:", &r.file);
+        field("RssShmem:", &r.shmem);
+    }
+    return r;
+}
+
+// Reads until kSettledReadings in a row lie within kSettledKiB of each
+// other (the last of them), or what there is after kSettleTimeout.
+Resident SettledResident(pid_t pid) {
+    const auto end = Clock::now() + kSettleTimeout;
+    std::vector<long> recent;
+    Resident r = ReadResident(pid);
+    while (r.ok() && Clock::now() < end) {
+        recent.push_back(r.rss);
+        if (static_cast<int>(recent.size()) >= kSettledReadings) {
+            auto first = recent.end() - kSettledReadings;
+            long lo = *first, hi = *first;
+            for (auto it = first; it != recent.end(); ++it) {
+                lo = std::min(lo, *it);
+                hi = std::max(hi, *it);
+            }
+            if (hi - lo <= kSettledKiB) break;
+        }
+        std::this_thread::sleep_for(kSettleStep);
+        r = ReadResident(pid);
+    }
+    return r;
+}
+
+struct Sample {
+    double screenPels = 0, windowPels = 0;
+    int windowWidth = 0, windowHeight = 0;
+    Resident kib;
+};
+
+// The program on a fresh screen of screenW × screenH, its window at 0, 0
+// and windowW × windowH, painted; nothing (and *why) when that failed.
+std::optional<Sample> ResidentAt(int screenW, int screenH, int windowW, int windowH, std::string* why) {
+    PrivateXvfb server(screenW, screenH);
+    if (!server.ok()) {
+        *why = server.error();
+        return std::nullopt;
+    }
+    Watcher x(server.display());
+    if (!x.ok()) {
+        *why = "cannot open " + server.display();
+        return std::nullopt;
+    }
+    ProgramOn program(server.display());
+    const auto started = Clock::now();
+    Window w = 0;
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    // First paint at the size the program chose.
+    while (!(w && x.geometry(w, &wx, &wy, &ww, &wh) && x.paintedWhole(w, ww, wh))) {
+        if (!program.running()) {
+            *why = "the program exited before its first paint";
+            return std::nullopt;
+        }
+        if (Clock::now() - started > kFirstPaintTimeout) {
+            *why = "no first paint within 20 s";
+            return std::nullopt;
+        }
+        w = x.programWindow(program.pid());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Then at the size asked for; asked again now and then, in case the
+    // request met the window while it was still being set up.
+    const auto resized = Clock::now();
+    auto asked = resized - std::chrono::seconds(1);
+    for (;;) {
+        const bool placed = x.geometry(w, &wx, &wy, &ww, &wh) && wx == 0 && wy == 0 && ww == windowW && wh == windowH;
+        if (placed && x.paintedWhole(w, ww, wh)) break;
+        if (!program.running()) {
+            *why = "the program exited while being resized";
+            return std::nullopt;
+        }
+        if (Clock::now() - resized > kResizeTimeout) {
+            *why = "the window did not paint at " + std::to_string(windowW) + "x" + std::to_string(windowH) +
+                   " within 10 s";
+            return std::nullopt;
+        }
+        if (!placed && Clock::now() - asked > std::chrono::milliseconds(500)) {
+            x.moveResize(w, windowW, windowH);
+            asked = Clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Sample s;
+    s.kib = SettledResident(program.pid());
+    if (!s.kib.ok() || !program.running()) {
+        *why = "the program ended before its memory was read";
+        return std::nullopt;
+    }
+    s.screenPels = static_cast<double>(screenW) * screenH;
+    s.windowPels = static_cast<double>(ww) * wh;
+    s.windowWidth = ww;
+    s.windowHeight = wh;
+    return s;
+}
+
+void BM_ResidentMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::string why;
+        const std::optional<Sample> hd = ResidentAt(1920, 1080, 1920, 1080, &why);
+        const std::optional<Sample> uhd = hd ? ResidentAt(3840, 2160, 3840, 2160, &why) : std::nullopt;
+        const std::optional<Sample> small = uhd ? ResidentAt(1920, 1080, 200, 200, &why) : std::nullopt;
+        if (!small) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+
+        // Two readings on the same screen differ only in the window: b. The
+        // bigger screen (with its window) then gives a, and the rest is the
+        // base.
+        const double r1 = static_cast<double>(hd->kib.rss) * 1024, r2 = static_cast<double>(uhd->kib.rss) * 1024,
+                     r3 = static_cast<double>(small->kib.rss) * 1024;
+        const double b = (r1 - r3) / (hd->windowPels - small->windowPels);
+        const double a = (r2 - r1 - b * (uhd->windowPels - hd->windowPels)) / (uhd->screenPels - hd->screenPels);
+        const double base = r1 - a * hd->screenPels - b * hd->windowPels;
+
+        state.counters["a_bytes_per_screen_pel"] = a;
+        state.counters["b_bytes_per_window_pel"] = b;
+        state.counters["base_mib"] = base / (1024 * 1024);
+        state.counters["rss_1920x1080_max_mib"] = r1 / (1024 * 1024);
+        state.counters["rss_1920x1080_max_mb"] = r1 / 1e6;
+        state.counters["rss_1920x1080_max_kib"] = static_cast<double>(hd->kib.rss);
+        state.counters["rss_3840x2160_max_kib"] = static_cast<double>(uhd->kib.rss);
+        state.counters["rss_1920x1080_small_kib"] = static_cast<double>(small->kib.rss);
+        // What the maximised 1920 × 1080 reading holds: private memory
+        // (picture, window surface, heap), mapped files (code, fonts) and
+        // shared memory (the image the X server reads from).
+        state.counters["anon_1920x1080_max_kib"] = static_cast<double>(hd->kib.anon);
+        state.counters["file_1920x1080_max_kib"] = static_cast<double>(hd->kib.file);
+        state.counters["shmem_1920x1080_max_kib"] = static_cast<double>(hd->kib.shmem);
+        state.SetLabel("windows " + std::to_string(hd->windowWidth) + "x" + std::to_string(hd->windowHeight) + ", " +
+                       std::to_string(uhd->windowWidth) + "x" + std::to_string(uhd->windowHeight) + ", " +
+                       std::to_string(small->windowWidth) + "x" + std::to_string(small->windowHeight));
+    }
+}
+
+// One iteration is three program starts; repetitions give the spread.
+BENCHMARK(BM_ResidentMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
