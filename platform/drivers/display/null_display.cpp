@@ -166,16 +166,18 @@ void NullDisplay::present(HostId host, const Frame& frame, const PelRect& dirty)
     if (!h || width <= 0 || height <= 0) return;
     if (h->pelWidth != width || h->pelHeight != height) {
         // A new size: what is not presented again shows the desktop colour.
-        std::vector<uint32_t> fresh(static_cast<size_t>(width) * static_cast<size_t>(height), kDesktopRgb);
+        // Rows as far apart as the frame's, whose rows they take.
+        const size_t pitch = frame.pitch;
+        decltype(h->pels) fresh(pitch * static_cast<size_t>(height), kDesktopRgb);
         for (int y = 0; y < std::min(height, h->pelHeight); y++)
-            std::memcpy(&fresh[static_cast<size_t>(y) * static_cast<size_t>(width)],
-                        &h->pels[static_cast<size_t>(y) * static_cast<size_t>(h->pelWidth)],
+            std::memcpy(&fresh[static_cast<size_t>(y) * pitch], &h->pels[static_cast<size_t>(y) * h->pelPitch],
                         sizeof(uint32_t) * static_cast<size_t>(std::min(width, h->pelWidth)));
         h->pels.swap(fresh);
         h->pelWidth = width;
         h->pelHeight = height;
+        h->pelPitch = pitch;
     }
-    CopyFrame(frame, dirty, h->pels.data(), static_cast<size_t>(width));
+    CopyFrame(frame, dirty, h->pels.data(), h->pelPitch);
 }
 
 void NullDisplay::showPresented(HostId host, const PelRect& dirty) {
@@ -288,7 +290,7 @@ std::vector<uint32_t> NullDisplay::composeScreen(int* width, int* height, bool d
         for (int y = shown.y0; y < shown.y1; y++)
             for (int x = shown.x0; x < shown.x1; x++)
                 screen[static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)] =
-                    h.pels[static_cast<size_t>(y - at.y0) * static_cast<size_t>(h.pelWidth) +
+                    h.pels[static_cast<size_t>(y - at.y0) * h.pelPitch +
                            static_cast<size_t>(x - at.x0)];
     }
     if (devicePels || k == 1) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/drivers/display/display.h"
+#include "platform/graphics/page_aligned.h"
 
 namespace vpm::display {
 
@@ -80,8 +81,12 @@ private:
         bool visible = false;
         bool minimized = false;
         int minWidth = 0, minHeight = 0;
-        std::vector<uint32_t> pels;  // what was presented, rect's size
+        // What was presented, the frame's size. Page-aligned like the
+        // surfaces it is copied from, so the copy is the one a real
+        // display's window pels get.
+        std::vector<uint32_t, PageAlignedAllocator<uint32_t>> pels;
         int pelWidth = 0, pelHeight = 0;
+        size_t pelPitch = 0;
     };
     Host* find(HostId host);  // mutex_ held
     // Puts host on top, with the hosts that stay above it (transient for
