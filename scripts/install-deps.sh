@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool libx11-dev libpng-dev
+  xvfb xdotool libx11-dev libpng-dev libxtst-dev openbox
 )
 
 missing=()
