@@ -1,6 +1,7 @@
 #include "cycle_runner.h"
 
 #include <signal.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -52,6 +53,11 @@ std::string RunCommand(const std::string& command) {
 }
 
 }  // namespace
+
+// One file per driver, so drivers sharing a folder keep apart.
+std::string CycleRunner::stderrPath() const {
+    return options_.outDir + "/stderr-" + std::to_string(getpid()) + ".txt";
+}
 
 void CycleRunner::note(const std::string& line) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count();
@@ -150,7 +156,7 @@ void CycleRunner::clickButton(const WindowBox& d, bool ok) {
 }
 
 bool CycleRunner::startProgram() {
-    child_ = std::make_unique<ProgramChild>(options_.program, options_.outDir + "/stress-stderr.txt");
+    child_ = std::make_unique<ProgramChild>(options_.program, stderrPath());
     note("started, pid " + std::to_string(child_->pid()));
     // Up once the main window shows the white of an erased picture.
     bool up = waitFor(options_.startTimeoutMs, [&] {

@@ -49,6 +49,7 @@ public:
     CycleRunner(XSession& x, ClipboardOwner& clipboard, RunnerOptions options)
         : x_(x), clipboard_(clipboard), options_(std::move(options)) {}
     CycleResult run(uint64_t seed, uint64_t cycle);
+    std::string stderrPath() const;  // where the program's stderr goes
 
 private:
     struct Windows {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "clipboard_owner.h"
 #include "cycle_runner.h"
@@ -27,8 +28,10 @@ struct Totals {
 void Usage() {
     std::fprintf(stderr,
                  "usage: vortane_stress --program PATH --cycles N --seed S [--first K] [--out DIR] [--verbose] [--step-shots]\n"
+                 "       [--window-manager]\n"
                  "  runs cycles K .. K+N-1 of seed S; any one cycle replays with --first K --cycles 1;\n"
-                 "  --step-shots saves a screenshot after every step under DIR/steps\n");
+                 "  --step-shots saves a screenshot after every step under DIR/steps;\n"
+                 "  --window-manager waits for one to run (and gives up after 10 s)\n");
 }
 
 void PrintLimited(const std::string& title, const std::string& text, int maxLines) {
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
     RunnerOptions options;
     long cycles = 0;
     unsigned long long seed = 0, first = 0;
-    bool haveSeed = false, verbose = false;
+    bool haveSeed = false, verbose = false, withWm = false;
     options.outDir = ".";
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
         else if (a == "--out") options.outDir = value();
         else if (a == "--verbose") verbose = true;
         else if (a == "--step-shots") options.stepShots = true;
+        else if (a == "--window-manager") withWm = true;
         else {
             Usage();
             return 2;
@@ -108,13 +112,23 @@ int main(int argc, char** argv) {
                      std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
         return 2;
     }
+    if (withWm) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!x.windowManagerRuns()) {
+            if (std::chrono::steady_clock::now() > end) {
+                std::fprintf(stderr, "vortane_stress: no window manager came up on the display\n");
+                return 2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
     ClipboardOwner clipboard;
     if (!clipboard.ok()) {
         std::fprintf(stderr, "vortane_stress: cannot open a second connection for the clipboard\n");
         return 2;
     }
-    std::printf("vortane_stress: seed %llu, cycles %llu..%llu of %s\n", seed, first, first + cycles - 1,
-                options.program.c_str());
+    std::printf("vortane_stress: seed %llu, cycles %llu..%llu of %s, %s\n", seed, first, first + cycles - 1,
+                options.program.c_str(), withWm ? "with a window manager" : "without a window manager");
     std::fflush(stdout);
 
     CycleRunner runner(x, clipboard, options);
@@ -147,6 +161,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+    std::filesystem::remove(runner.stderrPath(), ec);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     std::printf("vortane_stress summary: seed %llu, %ld cycles in %.0f s\n", seed, t.cycles, seconds);

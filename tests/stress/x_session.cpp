@@ -244,3 +244,22 @@ Shot XSession::shot(int x, int y, int width, int height) {
     XDestroyImage(img);
     return s;
 }
+
+bool XSession::windowManagerRuns() {
+    Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    auto checkWindowOf = [&](Window w, Window* out) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool found = XGetWindowProperty(display_, w, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                                        &data) == Success &&
+                     data && type == XA_WINDOW && items == 1;
+        if (found) *out = *reinterpret_cast<Window*>(data);
+        if (data) XFree(data);
+        return found;
+    };
+    Window fromRoot = 0, fromItself = 0;
+    return checkWindowOf(DefaultRootWindow(display_), &fromRoot) && checkWindowOf(fromRoot, &fromItself) &&
+           fromRoot == fromItself;
+}

@@ -57,6 +57,9 @@ public:
     void moveResize(unsigned long window, int x, int y, int width, int height);
 
     Shot shot(int x, int y, int width, int height);
+    // True once a window manager that follows the conventions runs: the
+    // root names its check window, and that window names itself too.
+    bool windowManagerRuns();
     void sync();
 
     static unsigned long errorCount();  // X errors the driver got, all windows that went away
