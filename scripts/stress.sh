@@ -94,8 +94,14 @@ done
 echo "stress: seed $seed, $cycles cycles per combination, display $display, $jobs busy loops"
 figures=() failed=0
 for b in "${builds[@]}"; do
-  slow=0
-  grep -qa __tsan_init "$b/vortane" && slow=1
+  slow=0 audio=()
+  if grep -qa __tsan_init "$b/vortane"; then
+    # Under ThreadSanitizer libasound's start (dozens of dlopen/dlclose,
+    # each making TSan rescan every module) takes seconds on busy cores,
+    # and a close during a first beep waits for it; the ALSA path is left
+    # to the other builds and SDL's dummy device stands in here.
+    slow=1 audio=(SDL_AUDIODRIVER=dummy)
+  fi
   for mode in $modes; do
     args=()
     if [ "$mode" = openbox ]; then
@@ -105,7 +111,7 @@ for b in "${builds[@]}"; do
     fi
     echo "== $b, window manager: $mode"
     status=0
-    VORTANE_STRESS_SLOW=$slow "$driver" --program "$b/vortane" --cycles "$cycles" --seed "$seed" \
+    env VORTANE_STRESS_SLOW=$slow "${audio[@]}" "$driver" --program "$b/vortane" --cycles "$cycles" --seed "$seed" \
       --out "$b/stress-shots/$mode" "${args[@]}" | tee "$b/stress-$mode.log" || status=$?
     [ "$status" -eq 0 ] || failed=1
     figures+=("$b, $mode: $(grep -A3 '^vortane_stress summary' "$b/stress-$mode.log" | tail -n +2 | tr -s ' \n' ' ')")

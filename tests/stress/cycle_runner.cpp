@@ -295,6 +295,7 @@ void CycleRunner::resizeStorm() {
     Windows w = windows();
     if (!w.hasMain) return;
     const WindowBox m = w.main;
+    note(menuBusy(m) ? "  (the run still draws)" : "  (the run is over)");
     // 100 sizes in about a second: random ones, falling to 1 x 1 at the
     // middle and at the end.
     for (int i = 0; i < 100; i++) {
