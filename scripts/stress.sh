@@ -114,7 +114,8 @@ for b in "${builds[@]}"; do
     env VORTANE_STRESS_SLOW=$slow "${audio[@]}" "$driver" --program "$b/vortane" --cycles "$cycles" --seed "$seed" \
       --out "$b/stress-shots/$mode" "${args[@]}" | tee "$b/stress-$mode.log" || status=$?
     [ "$status" -eq 0 ] || failed=1
-    figures+=("$b, $mode: $(grep -A3 '^vortane_stress summary' "$b/stress-$mode.log" | tail -n +2 | tr -s ' \n' ' ')")
+    summary=$(grep -A3 '^vortane_stress summary' "$b/stress-$mode.log" | tail -n +2 | tr -s ' \n' ' ' || true)
+    figures+=("$b, $mode: ${summary:-no summary (the driver failed: status $status)}")
     if [ -n "$wm" ]; then
       kill "$wm" 2>/dev/null
       wait "$wm" 2>/dev/null || true
