@@ -52,9 +52,11 @@ export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-xvfb= wm= busy=() display=
+xvfb= wm= busy=() display= driverpid= tailpid=
 cleanup() {
   set +e
+  [ -z "$driverpid" ] || kill "$driverpid" 2>/dev/null
+  [ -z "$tailpid" ] || kill "$tailpid" 2>/dev/null
   [ ${#busy[@]} -eq 0 ] || kill "${busy[@]}" 2>/dev/null
   [ -z "$wm" ] || kill "$wm" 2>/dev/null
   # A session bus started for a program on our display (libdbus's
@@ -111,8 +113,16 @@ for b in "${builds[@]}"; do
     fi
     echo "== $b, window manager: $mode"
     status=0
+    # In the background, so that a signal to this script is handled (and
+    # the driver ended, which takes the program with it) at once.
     env VORTANE_STRESS_SLOW=$slow "${audio[@]}" "$driver" --program "$b/vortane" --cycles "$cycles" --seed "$seed" \
-      --out "$b/stress-shots/$mode" "${args[@]}" | tee "$b/stress-$mode.log" || status=$?
+      --out "$b/stress-shots/$mode" "${args[@]}" >"$b/stress-$mode.log" 2>&1 &
+    driverpid=$!
+    tail -n +1 -f --pid="$driverpid" "$b/stress-$mode.log" &
+    tailpid=$!
+    wait "$driverpid" || status=$?
+    wait "$tailpid" || true
+    driverpid= tailpid=
     [ "$status" -eq 0 ] || failed=1
     summary=$(grep -A3 '^vortane_stress summary' "$b/stress-$mode.log" | tail -n +2 | tr -s ' \n' ' ' || true)
     figures+=("$b, $mode: ${summary:-no summary (the driver failed: status $status)}")

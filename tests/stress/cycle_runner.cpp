@@ -223,54 +223,64 @@ bool CycleRunner::waitIdle() {
     return false;
 }
 
+// Keys or clicks for Types > item. The menu is checked before, but an OK
+// just sent may start a run (and grey Types) after the check: a dialog
+// that does not come is asked for again, by keys, once the menu is idle.
 bool CycleRunner::openDialog(DrawSystem system, Via via) {
-    if (!dismissStrayDialog() || !waitIdle()) return false;
-    Windows w = windows();
-    if (!w.hasMain) return false;
-    const WindowBox& m = w.main;
-    int index = static_cast<int>(system);
-    bool sent = false;
-    if (via == Via::Mouse) {
-        Shot closed = x_.shot(m.x + 4, m.y + 24, 116, 56);
-        x_.click(m.x + kTypesX, m.y + kBarY);
-        bool shown = waitFor(3000, [&] {
-            Shot now = x_.shot(m.x + 4, m.y + 24, 116, 56);
-            int changed = 0;
-            for (size_t i = 0; i < now.pels.size() && i < closed.pels.size(); i++) changed += now.pels[i] != closed.pels[i];
-            return changed > 200 || !child_->running();
-        });
-        if (shown) {
-            x_.click(m.x + 50, m.y + kPulldownFirstY + static_cast<int>(index * kPulldownStep));
-            sent = true;
-        } else {
-            note("the pulldown did not show: Esc, then by keys");
-            x_.tap("Escape");
-        }
-    }
-    if (!sent) {
-        pointAtMain(w);
-        x_.tap("t", kAlt);
-        for (int i = 0; i < index; i++) x_.tap("Down");
-        x_.tap("Return");
-    }
+    const int index = static_cast<int>(system);
+    const int attemptMs = std::max(3000, options_.answerTimeoutMs / 4);
     Windows now;
-    bool opened = waitFor(options_.answerTimeoutMs, [&] {
-        if (!child_->running()) return true;
-        now = windows();
-        return now.hasDialog;
-    });
-    if (!child_->running()) return false;
-    if (!opened) {
-        result_.unanswered = true;
-        fail(std::string("no dialog after Types > ") + SystemName(system));
-        return false;
+    for (int attempt = 0; attempt < 3; attempt++) {
+        if (!dismissStrayDialog() || !waitIdle()) return false;
+        Windows w = windows();
+        if (!w.hasMain) return false;
+        const WindowBox& m = w.main;
+        bool sent = false;
+        if (via == Via::Mouse && attempt == 0) {
+            Shot closed = x_.shot(m.x + 4, m.y + 24, 116, 56);
+            x_.click(m.x + kTypesX, m.y + kBarY);
+            bool shown = waitFor(attemptMs, [&] {
+                Shot open = x_.shot(m.x + 4, m.y + 24, 116, 56);
+                int changed = 0;
+                for (size_t i = 0; i < open.pels.size() && i < closed.pels.size(); i++) changed += open.pels[i] != closed.pels[i];
+                return changed > 200 || !child_->running();
+            });
+            if (shown) {
+                x_.click(m.x + 50, m.y + kPulldownFirstY + static_cast<int>(index * kPulldownStep));
+                sent = true;
+            } else {
+                note("  (the pulldown did not show: Esc, then by keys)");
+                x_.tap("Escape");
+            }
+        }
+        if (!sent) {
+            pointAtMain(w);
+            x_.tap("t", kAlt);
+            for (int i = 0; i < index; i++) x_.tap("Down");
+            x_.tap("Return");
+        }
+        bool opened = waitFor(attemptMs, [&] {
+            if (!child_->running()) return true;
+            now = windows();
+            return now.hasDialog;
+        });
+        if (!child_->running()) return false;
+        if (opened) {
+            dialogOpen_ = true;
+            dialogSystem_ = system;
+            lastDialog_ = now.dialog;
+            focus_ = 0;
+            pointAtDialog(now.dialog);
+            return true;
+        }
+        note("  (no dialog yet: Esc, and again by keys)");
+        pointAtMain(w);
+        x_.tap("Escape");
+        SleepMs(100);
     }
-    dialogOpen_ = true;
-    dialogSystem_ = system;
-    lastDialog_ = now.dialog;
-    focus_ = 0;
-    pointAtDialog(now.dialog);
-    return true;
+    result_.unanswered = true;
+    fail(std::string("no dialog after Types > ") + SystemName(system) + ", asked three times");
+    return false;
 }
 
 void CycleRunner::stop(Via via) {
