@@ -33,3 +33,4 @@ scripts/fuzz.sh
 
 echo "== end-to-end on Xvfb"
 scripts/e2e.sh build-asan
+scripts/stress.sh 20 "$(date -u +%Y%m%d)"  # bounded stress, 20 cycles a build and mode; the seed is the UTC date
