@@ -112,19 +112,20 @@ for b in "${builds[@]}"; do
       args=(--window-manager)
     fi
     echo "== $b, window manager: $mode"
+    log=$b/stress-$mode-$seed.log
     status=0
     # In the background, so that a signal to this script is handled (and
     # the driver ended, which takes the program with it) at once.
     env VORTANE_STRESS_SLOW=$slow "${audio[@]}" "$driver" --program "$b/vortane" --cycles "$cycles" --seed "$seed" \
-      --out "$b/stress-shots/$mode" "${args[@]}" >"$b/stress-$mode.log" 2>&1 &
+      --out "$b/stress-shots/$mode" "${args[@]}" >"$log" 2>&1 &
     driverpid=$!
-    tail -n +1 -f --pid="$driverpid" "$b/stress-$mode.log" &
+    tail -n +1 -f --pid="$driverpid" "$log" &
     tailpid=$!
     wait "$driverpid" || status=$?
     wait "$tailpid" || true
     driverpid= tailpid=
     [ "$status" -eq 0 ] || failed=1
-    summary=$(grep -A3 '^vortane_stress summary' "$b/stress-$mode.log" | tail -n +2 | tr -s ' \n' ' ' || true)
+    summary=$(grep -A3 '^vortane_stress summary' "$log" | tail -n +2 | tr -s ' \n' ' ' || true)
     figures+=("$b, $mode: ${summary:-no summary (the driver failed: status $status)}")
     if [ -n "$wm" ]; then
       kill "$wm" 2>/dev/null

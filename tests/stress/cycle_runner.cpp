@@ -2,7 +2,6 @@
 
 #include <signal.h>
 #include <unistd.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,10 +115,8 @@ void CycleRunner::pointAtMain(const Windows& w) {
     for (const auto& s : spots) {
         int px = m.x + s[0], py = m.y + s[1];
         if (!w.hasDialog || !w.dialog.contains(px, py)) {
-            if (!lastDialog_.contains(px, py) || !dialogOpen_) {
-                x_.pointerTo(px, py);
-                return;
-            }
+            x_.pointerTo(px, py);
+            return;
         }
     }
     x_.pointerTo(m.x + m.width - 2, m.y + m.height - 2);
