@@ -39,7 +39,8 @@ build() {
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" "${flags[@]}" >/dev/null
   fi
-  cmake --build "$dir" -j"$jobs" --target "$target" >/dev/null
+  cmake --build "$dir" -j"$jobs" --target "$target" >"$dir/stress-build.log" 2>&1 ||
+    { cat "$dir/stress-build.log" >&2; exit 1; }
 }
 build build-asan vortane_stress
 driver=build-asan/tests/stress/vortane_stress
