@@ -114,11 +114,12 @@ for b in "${builds[@]}"; do
     fi
     echo "== $b, window manager: $mode"
     log=$b/stress-$mode-$seed.log
+    : >"$log"  # there before tail looks for it
     status=0
     # In the background, so that a signal to this script is handled (and
     # the driver ended, which takes the program with it) at once.
     env VORTANE_STRESS_SLOW=$slow "${audio[@]}" "$driver" --program "$b/vortane" --cycles "$cycles" --seed "$seed" \
-      --out "$b/stress-shots/$mode" "${args[@]}" >"$log" 2>&1 &
+      --out "$b/stress-shots/$mode" "${args[@]}" >>"$log" 2>&1 &
     driverpid=$!
     tail -n +1 -f --pid="$driverpid" "$log" &
     tailpid=$!
