@@ -69,10 +69,12 @@ std::string PlainNumber(StressRng& rng) {
     return text;
 }
 
-// A value no earlier field of the cycle can have had: three decimals, drawn
-// from a range where the system draws a visible cloud.
+// A value no earlier field of the cycle can have had, nor a default: three
+// decimals, the last one not 0 (plain numbers have two), drawn from a range
+// where the system draws a cloud of many points rather than a short cycle.
 std::string ProbeNumber(StressRng& rng, int lo, int hi) {
     int v = rng.between(lo, hi);
+    if (v % 10 == 0) v += v + 1 <= hi ? 1 : -1;
     char text[16];
     std::snprintf(text, sizeof text, "%d.%03d", v / 1000, v % 1000);
     return text;
@@ -207,7 +209,9 @@ Step RandomProbe(StressRng& rng) {
     probe.system = RandomSystem(rng);
     switch (probe.system) {
     case DrawSystem::Duffing: probe.values = {ProbeNumber(rng, 500, 1500), "0.3", "0", "10"}; break;
-    case DrawSystem::Henon: probe.values = {ProbeNumber(rng, 1050, 1390), "0.3"}; break;
+    // With b = 0.3 the attractor is a short cycle in windows below 1.38
+    // (period 7 at 1.3, for one).
+    case DrawSystem::Henon: probe.values = {ProbeNumber(rng, 1380, 1420), "0.3"}; break;
     case DrawSystem::Kam: probe.values = {ProbeNumber(rng, 1050, 1950)}; break;
     }
     return probe;

@@ -362,7 +362,9 @@ void CycleRunner::probe(const Step& step) {
         for (int y = after.y0; y < after.y0 + after.height; y++)
             for (int x = after.x0; x < after.x0 + after.width; x++)
                 if (!dialog.contains(x, y) && after.at(x, y) != before.at(x, y)) changed++;
-        return changed > 50;
+        // Old points erased and new ones drawn: a few dozen pels even for
+        // a short cycle, none from a program that no longer draws.
+        return changed >= 5;
     });
     if (!child_->running()) return;
     if (!answered) {

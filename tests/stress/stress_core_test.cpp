@@ -141,6 +141,12 @@ TEST(CyclePlan, StepsStayWithinTheirDialog) {
             }
             if (s.kind == StepKind::Probe) {
                 EXPECT_EQ(static_cast<int>(s.values.size()), n);
+                // Three decimals, the last not 0: never a plain number or a
+                // default that an earlier run of the cycle drew already.
+                const std::string& v = s.values[0];
+                ASSERT_EQ(v.size(), 5u) << v;
+                EXPECT_EQ(v[1], '.') << v;
+                EXPECT_NE(v[4], '0') << v;
             }
         }
     }
