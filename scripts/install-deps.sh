@@ -16,7 +16,7 @@ build_and_run=(
 tests=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool weston openbox libx11-dev libpng-dev
+  xvfb xdotool weston openbox libx11-dev libpng-dev libxtst-dev
   libdecor-0-plugin-1-cairo dbus-x11
   desktop-file-utils appstream librsvg2-bin lintian dpkg-dev
 )

@@ -39,3 +39,6 @@ echo "== installation and Debian package (release build in build-rel)"
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTANE_BENCH=OFF >/dev/null
 cmake --build build-rel -j"$jobs" --target install_checks
 ctest --test-dir build-rel -j"$jobs" --output-on-failure -L 'install|package'
+
+echo "== stress on Xvfb with busy cores"
+scripts/stress.sh 20 "$(date -u +%Y%m%d)"  # bounded stress, 20 cycles a build and mode; the seed is the UTC date

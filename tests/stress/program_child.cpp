@@ -1,0 +1,74 @@
+#include "program_child.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+std::string ExitStatus::text() const {
+    if (!ended) return "still running";
+    if (signaled) return std::string("killed by signal ") + std::to_string(code) + " (" + strsignal(code) + ")";
+    return "exit code " + std::to_string(code);
+}
+
+ProgramChild::ProgramChild(const std::string& binary, const std::string& stderrPath) : errPath_(stderrPath) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
+        int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+ProgramChild::~ProgramChild() {
+    if (running()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool ProgramChild::running() {
+    if (pid_ <= 0 || status_.ended) return false;
+    int st = 0;
+    pid_t r = waitpid(pid_, &st, WNOHANG);
+    if (r == 0) return true;
+    status_.ended = true;
+    if (r == pid_ && WIFSIGNALED(st)) {
+        status_.signaled = true;
+        status_.code = WTERMSIG(st);
+    } else {
+        status_.code = r == pid_ ? WEXITSTATUS(st) : 255;
+    }
+    return false;
+}
+
+ExitStatus ProgramChild::waitExit(int timeoutMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    running();
+    return status_;
+}
+
+void ProgramChild::signal(int sig) {
+    if (running()) kill(pid_, sig);
+}
+
+std::string ProgramChild::stderrText() const {
+    std::ifstream in(errPath_);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
