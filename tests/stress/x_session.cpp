@@ -99,6 +99,9 @@ std::vector<WindowBox> XSession::windowsOf(pid_t pid) {
             Window w = children[i];
             XWindowAttributes a;
             if (!XGetWindowAttributes(display_, w, &a) || a.map_state != IsViewable) continue;
+            // A pulldown is an override-redirect popup of the program's own;
+            // only the frame and its dialogs count as its windows here.
+            if (a.override_redirect) continue;
             long owner = 0;
             if (PidOf(display_, w, atomPid_, &owner)) {
                 if (owner != pid) continue;
