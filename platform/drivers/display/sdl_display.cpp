@@ -79,11 +79,14 @@ public:
         opened_ = false;
         for (auto& [id, w] : windows_) destroyWindow(w);
         windows_.clear();
+        destroyGoingWindows();
         // What SDL does with these at its end is its own affair.
         spare_.clear();
         presenters_.clear();
+        ownerOf_.clear();
         reuseWindows_ = false;
         pending_.clear();
+        translator_ = SdlEventTranslator();
         heldKeys_.clear();
         if (x11_) x11::RemoveErrorFilter();
         x11_ = false;
@@ -154,11 +157,15 @@ public:
         }
         if (!win) return 0;
         connection_.learn(win);
+        ownerOf_.erase(win);  // a kept window's old owner
         HostId id = nextId_++;
         windows_[id] = win;
         if (spec.transientFor) {
             auto it = windows_.find(spec.transientFor);
-            if (it != windows_.end()) SDL_SetWindowModalFor(win, it->second);
+            if (it != windows_.end()) {
+                SDL_SetWindowModalFor(win, it->second);
+                if (!spec.popup) ownerOf_[win] = it->second;
+            }
             if (x11_ && !spec.popup) x11::TypeAsDialog(win);
         }
         if (spec.decorated) learnInsets(win);
@@ -171,6 +178,14 @@ public:
         if (reuseWindows_) {
             SDL_HideWindow(it->second);
             spare_.push_back(it->second);
+        } else if (x11_) {
+            // Keys the server sent to the window before it went (typed
+            // ahead of a dialog's OK, say) are still in Xlib's queue, and
+            // SDL drops events of a window it no longer knows; the window
+            // lives, hidden, until the next pump has turned them into
+            // events, which then go to the keyboard focus.
+            hide(it->second);
+            going_.push_back(it->second);
         } else {
             destroyWindow(it->second);
         }
@@ -188,7 +203,7 @@ public:
             SDL_RaiseWindow(w);
             if (SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE) learnInsets(w);
         } else {
-            SDL_HideWindow(w);
+            hide(w);
         }
     }
 
@@ -252,7 +267,11 @@ public:
                 return true;
             }
             SDL_Event e;
-            if (!SDL_PollEvent(&e)) return false;
+            if (!SDL_PollEvent(&e)) {
+                // That poll pumped everything the server had sent.
+                destroyGoingWindows();
+                return false;
+            }
             take(e);
         }
     }
@@ -355,12 +374,30 @@ private:
         return it == windows_.end() ? nullptr : it->second;
     }
 
+    // On X11 the keyboard first goes to the window's owner, in the same
+    // stream of requests: once the server has unmapped a focused window it
+    // drops the keys typed until someone sets the focus again.
+    void hide(SDL_Window* w) {
+        auto owner = ownerOf_.find(w);
+        if (x11_ && owner != ownerOf_.end() && SDL_GetKeyboardFocus() == w &&
+            (SDL_GetWindowFlags(owner->second) & SDL_WINDOW_SHOWN))
+            SDL_SetWindowInputFocus(owner->second);
+        SDL_HideWindow(w);
+    }
+
     void destroyWindow(SDL_Window* w) {
         presenters_.erase(w);
+        ownerOf_.erase(w);
+        for (auto it = ownerOf_.begin(); it != ownerOf_.end();) it = it->second == w ? ownerOf_.erase(it) : std::next(it);
         // Requests for it may still be on their way over another
         // connection; their errors must not end the program.
         if (x11_) x11::WindowGoing(DisplayConnection::X11WindowOf(w));
         SDL_DestroyWindow(w);
+    }
+
+    void destroyGoingWindows() {
+        for (SDL_Window* w : going_) destroyWindow(w);
+        going_.clear();
     }
 
     SdlPresenter* presenterOf(HostId host) {
@@ -400,7 +437,7 @@ private:
         if (e.type == SDL_KEYDOWN && !e.key.repeat) heldKeys_.insert(e.key.keysym.scancode);
         if (e.type == SDL_KEYUP) heldKeys_.erase(e.key.keysym.scancode);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldKeys_.clear();
-        TranslateSdlEvent(e, [this](Uint32 id) { return hostOfWindowId(id); }, geometryScale_, &pending_);
+        translator_.translate(e, [this](Uint32 id) { return hostOfWindowId(id); }, geometryScale_, &pending_);
         // SDL 2.26 on Wayland may put a window's first frame up before the
         // compositor has configured the window, which then drops it, and
         // no expose follows. Once the compositor has placed the window or
@@ -423,9 +460,12 @@ private:
     bool pixelTextures_ = false;  // present through textures of the pixel size
     bool reuseWindows_ = false;
     std::vector<SDL_Window*> spare_;
+    std::vector<SDL_Window*> going_;  // hidden, destroyed after the next pump (X11)
+    std::map<SDL_Window*, SDL_Window*> ownerOf_;  // a dialog's window, its owner's
     DisplayConnection connection_;
     std::map<HostId, SDL_Window*> windows_;
     HostId nextId_ = 1;
+    SdlEventTranslator translator_;
     std::deque<Event> pending_;
     std::set<int> heldKeys_;
     // How each window's pels reach SDL, made at its first present; kept

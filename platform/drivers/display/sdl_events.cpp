@@ -63,7 +63,8 @@ void translateWindowEvent(const SDL_WindowEvent& w, const HostOfSdlWindow& hostO
 
 }  // namespace
 
-void TranslateSdlEvent(const SDL_Event& e, const HostOfSdlWindow& hostOf, int scale, std::deque<Event>* out) {
+void SdlEventTranslator::translate(const SDL_Event& e, const HostOfSdlWindow& hostOf, int scale,
+                                   std::deque<Event>* out) {
     switch (e.type) {
     case SDL_QUIT: {
         // Only the session ends us this way (the connection to a Wayland
@@ -78,6 +79,7 @@ void TranslateSdlEvent(const SDL_Event& e, const HostOfSdlWindow& hostOf, int sc
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        keyMods_ = e.key.keysym.mod;
         Event k;
         if (TranslateKeyCode(e.key.keysym.sym, modifiers(e.key.keysym.mod), e.type == SDL_KEYDOWN, e.key.repeat != 0,
                              &k)) {
@@ -89,7 +91,7 @@ void TranslateSdlEvent(const SDL_Event& e, const HostOfSdlWindow& hostOf, int sc
     case SDL_TEXTINPUT: {
         // A key with Alt or Ctrl already arrived as a key; SDL may send
         // its character as text as well, which must not be typed.
-        if (TextSuppressed(modifiers(SDL_GetModState()))) break;
+        if (TextSuppressed(modifiers(keyMods_))) break;
         std::string s = e.text.text;
         size_t pos = 0;
         while (pos < s.size()) {
