@@ -5,14 +5,18 @@
 // killed or its window is closed.
 //
 // It takes the same framebuffer path as the program (shared-memory images
-// on X11, no GL behind the window surface), so the comparison is between
-// the program and the window it stands on.
+// on X11, no GL behind the window surface) and, like the program, starts no
+// session bus where there is none, so the comparison is between the program
+// and the window it stands on.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/drivers/display/session_bus.h"
+
 int main(int, char**) {
+    vpm::display::KeepSessionBusFromAutolaunching();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare_sdl_window: %s\n", SDL_GetError());
         return 1;
