@@ -15,6 +15,8 @@
 // with a line saying so. The idle measurement lasts 10 s;
 // VORTANE_IDLE_SECONDS=2 shortens it (the benchmark's argument idle_s, at
 // least 2). CPU times come from /proc in clock ticks (usually 10 ms).
+// VORTANE_BENCH_PROGRAM names another build of the program to measure in
+// place of this one (an older build, to compare before and after).
 #include <benchmark/benchmark.h>
 
 // Xlib after the benchmark header: its macros (None, Bool) would break it.
@@ -232,7 +234,10 @@ std::optional<double> StartToFirstPaint(XServer& x, std::vector<std::string> arg
     return WaitFirstPaint(x, child, probe, started);
 }
 
-std::vector<std::string> ProgramArgs() { return {VORTANE_BINARY}; }
+std::vector<std::string> ProgramArgs() {
+    const char* other = std::getenv("VORTANE_BENCH_PROGRAM");
+    return {other && *other ? other : VORTANE_BINARY};
+}
 std::vector<std::string> BareSdlArgs() { return {BARE_SDL_BINARY}; }
 std::vector<std::string> MatplotlibArgs() { return {BENCH_PYTHON, HENON_SCRIPT}; }
 
