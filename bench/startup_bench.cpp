@@ -8,7 +8,7 @@
 // picture) and the CPU time it uses while left idle.
 //
 // Needs an X server; on a virtual one:
-//   Xvfb :99 -screen 0 1920x1080x24 -nolisten tcp &
+//   Xvfb :99 -screen 0 1920x1080x24 -nolisten tcp -noreset &
 //   DISPLAY=:99 build/bench/startup_bench
 // The matplotlib script needs Debian's python3-matplotlib and python3-tk
 // (scripts/bench.sh installs them); without them its figures are left out,
@@ -215,6 +215,15 @@ private:
     Display* display_;
 };
 
+// One connection for the whole run, never closed: an X server started
+// without -noreset resets itself whenever its last client leaves, and a
+// connection made during the reset fails. Between two measurements the
+// watcher may be the only client left.
+XServer& TheXServer() {
+    static XServer* server = new XServer;
+    return *server;
+}
+
 // Seconds from started until the child's window shows what the probe
 // expects; nothing when it exited or took too long.
 std::optional<double> WaitFirstPaint(XServer& x, Child& child, const PaintProbe& probe, Clock::time_point started) {
@@ -295,7 +304,7 @@ bool HaveDisplay(benchmark::State& state) {
 // over the iterations; the iteration time is the program's.
 void BM_StartToFirstPaint(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
-    XServer x;
+    XServer& x = TheXServer();
     if (!x.ok()) {
         state.SkipWithError("cannot open the X display");
         return;
@@ -331,7 +340,9 @@ void BM_StartToFirstPaint(benchmark::State& state) {
             Subject& s = subjects[(turn + i) % subjects.size()];
             std::optional<double> t = StartToFirstPaint(x, s.args, s.probe);
             if (!t) {
-                state.SkipWithError((std::string(s.what) + " exited or did not paint within 20 s").c_str());
+                const std::string why = std::string(s.what) + " exited or did not paint within 20 s";
+                std::fprintf(stderr, "startup_bench: %s\n", why.c_str());
+                state.SkipWithError(why.c_str());
                 return;
             }
             s.seconds.push_back(*t);
@@ -356,7 +367,7 @@ void BM_StartToFirstPaint(benchmark::State& state) {
 
 void BM_IdleAfterFirstPaint(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
-    XServer x;
+    XServer& x = TheXServer();
     if (!x.ok()) {
         state.SkipWithError("cannot open the X display");
         return;
