@@ -1,15 +1,22 @@
 // The real `vortane` binary on an X server: time from start to first paint
-// (the window named "Vortane" is mapped and the middle of its client shows
-// white), beside the time to start and reap a bare /bin/true in the same
-// run; then, after the first paint, its resident memory (which holds the
-// full-screen picture) and the CPU time it uses while left idle.
+// (its window is mapped and the middle of its client shows white), beside
+// the same for a bare SDL window that paints itself white once
+// (support/bare_sdl_window.cpp) and for a matplotlib script plotting 1000
+// points of the Hénon map (support/henon_plot.py), all three watched the
+// same way in the same run; and beside a bare /bin/true. Then, after the
+// first paint, the program's resident memory (which holds the full-screen
+// picture) and the CPU time it uses while left idle.
 //
 // Needs an X server; on a virtual one:
-//   Xvfb :99 -screen 0 1280x1024x24 -nolisten tcp &
+//   Xvfb :99 -screen 0 1920x1080x24 -nolisten tcp -noreset &
 //   DISPLAY=:99 build/bench/startup_bench
-// The idle measurement lasts 10 s; VORTANE_IDLE_SECONDS=2 shortens it
-// (the benchmark's argument idle_s, at least 2). CPU times come from
-// /proc in clock ticks (usually 10 ms).
+// The matplotlib script needs Debian's python3-matplotlib and python3-tk
+// (scripts/bench.sh installs them); without them its figures are left out,
+// with a line saying so. The idle measurement lasts 10 s;
+// VORTANE_IDLE_SECONDS=2 shortens it (the benchmark's argument idle_s, at
+// least 2). CPU times come from /proc in clock ticks (usually 10 ms).
+// VORTANE_BENCH_PROGRAM names another build of the program to measure in
+// place of this one (an older build, to compare before and after).
 #include <benchmark/benchmark.h>
 
 // Xlib after the benchmark header: its macros (None, Bool) would break it.
@@ -24,6 +31,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -31,6 +40,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -46,13 +57,15 @@ constexpr int kProbeHalf = 16;  // the white block looked at: 32 × 32 pels
 // when it goes out of scope.
 class Child {
 public:
-    explicit Child(const char* path) {
+    explicit Child(std::vector<std::string> args) {
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>(path), nullptr};
-        if (posix_spawn(&pid_, path, &fa, nullptr, argv, environ) != 0) pid_ = -1;
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&fa);
     }
     ~Child() {
@@ -71,15 +84,38 @@ public:
         reaped_ = true;
         return false;
     }
-    void wait() {
-        if (pid_ > 0 && !reaped_) waitpid(pid_, nullptr, 0);
+    // The exit status, or -1 when it did not exit normally.
+    int wait() {
+        int status = 0;
+        if (pid_ > 0 && !reaped_ && waitpid(pid_, &status, 0) == pid_) {
+            reaped_ = true;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
         reaped_ = true;
+        return -1;
     }
 
 private:
     pid_t pid_ = -1;
     bool reaped_ = false;
 };
+
+// What shows that a watched program has painted: its top-level window by
+// title, and the colour that most of the block in the window's middle has
+// then (the rest may be ink, such as plotted points).
+struct PaintProbe {
+    const char* title;
+    uint32_t rgb;            // 0xRRGGBB
+    int minPerThousand;      // how much of the block must have that colour
+};
+
+// The program and the bare window paint the middle all white.
+constexpr PaintProbe kProgramProbe{"Vortane", 0xFFFFFF, 1000};
+constexpr PaintProbe kBareSdlProbe{"Vortane bare SDL", 0xFFFFFF, 1000};
+// The script's axes face (FACE in support/henon_plot.py): Tk's canvas is
+// white before matplotlib draws into it. A few of the points may fall in
+// the block.
+constexpr PaintProbe kMatplotlibProbe{"Vortane bench Henon", 0xE0E8F0, 900};
 
 // A window may vanish between finding and reading it; that is not an error.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
@@ -100,38 +136,55 @@ public:
                DisplayHeight(display_, DefaultScreen(display_));
     }
 
-    // The mapped window named "Vortane" of process pid (a top-level window,
-    // or one level down under a reparenting window manager), or 0.
-    Window programWindow(pid_t pid) { return search(DefaultRootWindow(display_), pid, 2); }
+    // The mapped window with this title of process pid (a top-level
+    // window, or one level down under a reparenting window manager), or 0.
+    Window findWindow(pid_t pid, const char* title) { return search(DefaultRootWindow(display_), pid, title, 2); }
 
-    // Whether the block in the middle of the window is all white. The
-    // middle lies in the client: the menu and any border are at the edges.
-    bool middleIsWhite(Window w) {
+    // Whether the block in the middle of the window shows what the probe
+    // expects. The middle lies in the client: menus, tool bars and any
+    // border are at the edges.
+    bool middleShows(Window w, const PaintProbe& probe) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(display_, w, &a) || a.map_state != IsViewable) return false;
         if (a.width < 2 * kProbeHalf || a.height < 2 * kProbeHalf) return false;
         XImage* img = XGetImage(display_, w, a.width / 2 - kProbeHalf, a.height / 2 - kProbeHalf, 2 * kProbeHalf,
                                 2 * kProbeHalf, AllPlanes, ZPixmap);
         if (!img) return false;
-        const unsigned long white = WhitePixel(display_, DefaultScreen(display_));
-        bool all = true;
-        for (int y = 0; y < 2 * kProbeHalf && all; y++)
-            for (int x = 0; x < 2 * kProbeHalf && all; x++) all = XGetPixel(img, x, y) == white;
+        const unsigned long want = pixelOf(a.visual, probe.rgb);
+        int hits = 0;
+        for (int y = 0; y < 2 * kProbeHalf; y++)
+            for (int x = 0; x < 2 * kProbeHalf; x++) hits += XGetPixel(img, x, y) == want;
         XDestroyImage(img);
-        return all;
+        return hits * 1000 >= probe.minPerThousand * (2 * kProbeHalf) * (2 * kProbeHalf);
     }
 
 private:
-    bool matches(Window w, pid_t pid) {
+    // The pel value of 0xRRGGBB on a true-colour visual (what Xvfb and
+    // every desktop today have).
+    static unsigned long pixelOf(const Visual* v, uint32_t rgb) {
+        auto place = [](unsigned long mask, unsigned channel) {
+            if (mask == 0) return 0UL;
+            int shift = 0;
+            while (!((mask >> shift) & 1)) shift++;
+            int bits = 0;
+            while ((mask >> (shift + bits)) & 1) bits++;
+            const unsigned long value = bits >= 8 ? channel << (bits - 8) : channel >> (8 - bits);
+            return (value << shift) & mask;
+        };
+        return place(v->red_mask, (rgb >> 16) & 0xFF) | place(v->green_mask, (rgb >> 8) & 0xFF) |
+               place(v->blue_mask, rgb & 0xFF);
+    }
+
+    bool matches(Window w, pid_t pid, const char* title) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(display_, w, &a) || a.map_state != IsViewable) return false;
         char* name = nullptr;
         if (!XFetchName(display_, w, &name) || !name) return false;
-        const bool named = std::strcmp(name, "Vortane") == 0;
+        const bool named = std::strcmp(name, title) == 0;
         XFree(name);
         if (!named) return false;
         // Another instance's window may still be around: check the owner
-        // when the window says who it is.
+        // when the window says who it is (Tk's windows do not).
         Atom type = 0;
         int format = 0;
         unsigned long n = 0, left = 0;
@@ -147,14 +200,14 @@ private:
         return owned;
     }
 
-    Window search(Window parent, pid_t pid, int depth) {
+    Window search(Window parent, pid_t pid, const char* title, int depth) {
         Window root = 0, up = 0, *children = nullptr;
         unsigned int n = 0;
         if (!XQueryTree(display_, parent, &root, &up, &children, &n)) return 0;
         Window found = 0;
         for (unsigned int i = 0; i < n && !found; i++)
-            if (matches(children[i], pid)) found = children[i];
-        for (unsigned int i = 0; i < n && !found && depth > 1; i++) found = search(children[i], pid, depth - 1);
+            if (matches(children[i], pid, title)) found = children[i];
+        for (unsigned int i = 0; i < n && !found && depth > 1; i++) found = search(children[i], pid, title, depth - 1);
         if (children) XFree(children);
         return found;
     }
@@ -162,16 +215,52 @@ private:
     Display* display_;
 };
 
-// Seconds from now until the child's window shows white; nothing when it
-// exited or took too long.
-std::optional<double> WaitFirstPaint(XServer& x, Child& child, Clock::time_point started) {
+// One connection for the whole run, never closed: an X server started
+// without -noreset resets itself whenever its last client leaves, and a
+// connection made during the reset fails. Between two measurements the
+// watcher may be the only client left.
+XServer& TheXServer() {
+    static XServer* server = new XServer;
+    return *server;
+}
+
+// Seconds from started until the child's window shows what the probe
+// expects; nothing when it exited or took too long.
+std::optional<double> WaitFirstPaint(XServer& x, Child& child, const PaintProbe& probe, Clock::time_point started) {
     while (Clock::now() - started < kFirstPaintTimeout) {
         if (!child.running()) return std::nullopt;
-        Window w = x.programWindow(child.pid());
-        if (w && x.middleIsWhite(w)) return std::chrono::duration<double>(Clock::now() - started).count();
+        Window w = x.findWindow(child.pid(), probe.title);
+        if (w && x.middleShows(w, probe)) return std::chrono::duration<double>(Clock::now() - started).count();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return std::nullopt;
+}
+
+// Starts a program and waits for its first paint; it is killed afterwards.
+std::optional<double> StartToFirstPaint(XServer& x, std::vector<std::string> args, const PaintProbe& probe) {
+    const auto started = Clock::now();
+    Child child(std::move(args));
+    return WaitFirstPaint(x, child, probe, started);
+}
+
+std::vector<std::string> ProgramArgs() {
+    const char* other = std::getenv("VORTANE_BENCH_PROGRAM");
+    return {other && *other ? other : VORTANE_BINARY};
+}
+std::vector<std::string> BareSdlArgs() { return {BARE_SDL_BINARY}; }
+std::vector<std::string> MatplotlibArgs() { return {BENCH_PYTHON, HENON_SCRIPT}; }
+
+// Whether the script can plot here at all: Debian's matplotlib with Tk.
+bool HaveMatplotlib() {
+    Child probe({BENCH_PYTHON, "-c", "import matplotlib.pyplot, tkinter"});
+    return probe.wait() == 0;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t mid = v.size() / 2;
+    return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
 }
 
 // A "Name:" field of /proc/PID/status as a number (VmRSS is in KiB), -1
@@ -210,51 +299,83 @@ bool HaveDisplay(benchmark::State& state) {
     return true;
 }
 
+// Each iteration starts the three in turn, in an order that rotates, so
+// that none of them always follows the same one. The counters are medians
+// over the iterations; the iteration time is the program's.
 void BM_StartToFirstPaint(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
-    XServer x;
+    XServer& x = TheXServer();
     if (!x.ok()) {
         state.SkipWithError("cannot open the X display");
         return;
     }
-    double paintSeconds = 0, trueSeconds = 0;
+    static const bool withMatplotlib = [] {
+        const bool have = HaveMatplotlib();
+        if (!have)
+            std::fprintf(stderr, "startup_bench: %s cannot import matplotlib with Tk; its figures are left out "
+                                 "(apt-get install python3-matplotlib python3-tk)\n", BENCH_PYTHON);
+        return have;
+    }();
+    struct Subject {
+        const char* what;
+        std::vector<std::string> args;
+        const PaintProbe& probe;
+        std::vector<double> seconds;
+    };
+    std::vector<Subject> subjects;
+    subjects.push_back({"the program", ProgramArgs(), kProgramProbe, {}});
+    subjects.push_back({"the bare SDL window", BareSdlArgs(), kBareSdlProbe, {}});
+    if (withMatplotlib) subjects.push_back({"the matplotlib script", MatplotlibArgs(), kMatplotlibProbe, {}});
+    std::vector<double> trueSeconds;
+    size_t turn = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
-            Child bare("/bin/true");
+            Child bare({"/bin/true"});
             bare.wait();
         }
-        trueSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        trueSeconds.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
 
-        const auto started = Clock::now();
-        Child program(VORTANE_BINARY);
-        std::optional<double> s = WaitFirstPaint(x, program, started);
-        if (!s) {
-            state.SkipWithError("the program exited or showed no white client within 20 s");
-            break;
+        for (size_t i = 0; i < subjects.size(); i++) {
+            Subject& s = subjects[(turn + i) % subjects.size()];
+            std::optional<double> t = StartToFirstPaint(x, s.args, s.probe);
+            if (!t) {
+                const std::string why = std::string(s.what) + " exited or did not paint within 20 s";
+                std::fprintf(stderr, "startup_bench: %s\n", why.c_str());
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            s.seconds.push_back(*t);
         }
-        paintSeconds += *s;
-        state.SetIterationTime(*s);
+        turn++;
+        state.SetIterationTime(subjects[0].seconds.back());
     }
-    const double n = static_cast<double>(state.iterations());
-    if (n > 0) {
-        state.counters["first_paint_ms"] = paintSeconds / n * 1e3;
-        state.counters["bare_exec_ms"] = trueSeconds / n * 1e3;
-        state.counters["first_paint_per_bare_exec"] = trueSeconds > 0 ? paintSeconds / trueSeconds : 0;
+    const double program = Median(subjects[0].seconds);
+    const double bareSdl = Median(subjects[1].seconds);
+    const double bareExec = Median(trueSeconds);
+    state.counters["first_paint_ms"] = program * 1e3;
+    state.counters["bare_sdl_ms"] = bareSdl * 1e3;
+    state.counters["bare_exec_ms"] = bareExec * 1e3;
+    state.counters["first_paint_per_bare_sdl"] = bareSdl > 0 ? program / bareSdl : 0;
+    state.counters["first_paint_per_bare_exec"] = bareExec > 0 ? program / bareExec : 0;
+    if (withMatplotlib) {
+        const double matplotlib = Median(subjects[2].seconds);
+        state.counters["matplotlib_ms"] = matplotlib * 1e3;
+        state.counters["matplotlib_per_first_paint"] = program > 0 ? matplotlib / program : 0;
     }
 }
 
 void BM_IdleAfterFirstPaint(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
-    XServer x;
+    XServer& x = TheXServer();
     if (!x.ok()) {
         state.SkipWithError("cannot open the X display");
         return;
     }
     const auto idle = std::chrono::seconds(state.range(0));
     for (auto _ : state) {
-        Child program(VORTANE_BINARY);
-        if (!WaitFirstPaint(x, program, Clock::now())) {
+        Child program(ProgramArgs());
+        if (!WaitFirstPaint(x, program, kProgramProbe, Clock::now())) {
             state.SkipWithError("the program exited or showed no white client within 20 s");
             break;
         }

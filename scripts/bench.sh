@@ -12,10 +12,25 @@
 # the names), given to every bench binary; further arguments go to them as
 # they are. The start-up bench and the SDL half of the present bench need
 # an X server: without DISPLAY they run on a private Xvfb of 1920x1080.
-# The memory bench starts servers of its own.
+# The memory bench starts servers of its own. Beside the program the
+# start-up bench starts a matplotlib script, whose packages only this
+# script installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+bench_packages=(libbenchmark-dev libx11-dev xvfb xdotool python3-matplotlib python3-tk)
+missing=()
+for p in "${bench_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
 dir=build-bench
 filter=${1:-.}
