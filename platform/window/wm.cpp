@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/drivers/shutdown.h"
+#include "platform/graphics/surface.h"
 #include "platform/window/classes.h"
 #include "platform/window/controls/register.h"
 #include "platform/window/message_queue.h"
@@ -57,6 +58,7 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     wm::mainThread.store(std::this_thread::get_id());
     wm::currentQueue = wm::nextQueue++;
     wm::running.store(true, std::memory_order_release);
+    MarkUserThread(true);
 
     RegisterPredefinedClasses();
     RegisterControlClasses();
@@ -77,6 +79,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     ClearWindowClasses();
     ShutDownDrivers();
     wm::running.store(false, std::memory_order_release);
+    MarkUserThread(false);
     wm::mainThread.store(std::thread::id());
     wm::currentQueue = 0;
     return TRUE;
