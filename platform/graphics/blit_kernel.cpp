@@ -33,6 +33,7 @@ size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, const std:
     bool consecutive = true;
     for (size_t i = 1; i < width && consecutive; ++i) consecutive = cols[i] == cols[i - 1] + 1;
     const size_t blocked = BlockedPrefix(cols, width);
+    const PairSpan pairs = ThreeToTwoSpan(cols, width);
     const size_t rowBytes = width * sizeof(uint32_t);
 
     const auto sourceRowAt = [&](int y) { return src.base + static_cast<size_t>(y) * src.stride; };
@@ -50,7 +51,7 @@ size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, const std:
         } else {
             size_t ahead = r + 1;
             while (ahead < srcRows.size() && srcRows[ahead] == sourceRow) ++ahead;
-            GatherRow(in, cols, width, blocked, out, ahead < srcRows.size() ? sourceRowAt(srcRows[ahead]) : in);
+            GatherRow(in, cols, width, blocked, pairs, out, ahead < srcRows.size() ? sourceRowAt(srcRows[ahead]) : in);
         }
         previousTarget = out;
         previousSource = sourceRow;

@@ -41,9 +41,47 @@ __attribute__((target("avx2"))) void GatherBlocks(const uint32_t* __restrict in,
         std::memcpy(out + c, &pels, sizeof pels);
     }
 }
+
+// Eight target pels from the eleven source pels s[0 .. 10]: the pairs
+// (0, 1), (3, 4), (6, 7), (9, 10). As four 64-bit pairs, the load at s
+// holds the first in its lower half's first slot and the third in its
+// upper half's second, the load at s + 3 the second and the fourth
+// likewise; one in-half shuffle (vshufpd, which the compiler picks for
+// this pattern on double lanes) takes the four. Pels only pass through
+// the lanes, no arithmetic touches them, so every bit pattern survives.
+__attribute__((target("avx2"))) void GatherPairs(const uint32_t* __restrict s, size_t blocks,
+                                                 uint32_t* __restrict out, const uint32_t* next) {
+    using Pairs = double __attribute__((vector_size(4 * sizeof(double))));
+    using Select = long long __attribute__((vector_size(4 * sizeof(long long))));
+    for (size_t b = 0; b < blocks; ++b) {
+        const size_t from = b * 12;
+        __builtin_prefetch(next + from);
+        Pairs first, second;
+        std::memcpy(&first, s + from, sizeof first);
+        std::memcpy(&second, s + from + 3, sizeof second);
+        const Pairs pels = __builtin_shuffle(first, second, Select{0, 4, 3, 7});
+        std::memcpy(out + b * kBlock, &pels, sizeof pels);
+    }
+}
 #endif
 
 }  // namespace
+
+PairSpan ThreeToTwoSpan(const int* cols, size_t n) {
+    if (n < 2 * kBlock) return PairSpan{};
+    for (size_t begin = 0; begin < 2; ++begin) {
+        // Target pel begin + i takes base + 3·(i / 2) + i % 2.
+        const int64_t base = cols[begin];
+        size_t k = begin;
+        for (; k < n; ++k) {
+            const auto i = static_cast<int64_t>(k - begin);
+            if (cols[k] != base + 3 * (i / 2) + i % 2) break;
+        }
+        const size_t end = begin + (k - begin) / kBlock * kBlock;
+        if (end > begin && end + kBlock > n) return PairSpan{begin, end};
+    }
+    return PairSpan{};
+}
 
 size_t BlockedPrefix(const int* cols, size_t n) {
     if (n < kBlock) return 0;
@@ -77,19 +115,34 @@ void GatherRowAvx2(const uint32_t* in, const int* cols, size_t n, size_t blocked
     GatherBlocks(in, cols, blocked, out, next);
     GatherPels(in, cols, blocked, n, out);
 }
+
+void GatherRowPairsAvx2(const uint32_t* in, const int* cols, size_t n, PairSpan pairs, uint32_t* out,
+                        const uint32_t* next) {
+    GatherPels(in, cols, 0, pairs.begin, out);
+    const int first = cols[pairs.begin];
+    GatherPairs(in + first, (pairs.end - pairs.begin) / kBlock, out + pairs.begin, next + first);
+    GatherPels(in, cols, pairs.end, n, out);
+}
 #else
 bool GatherRowAvx2Available() { return false; }
 void GatherRowAvx2(const uint32_t* in, const int* cols, size_t n, size_t blocked, uint32_t* out,
                    const uint32_t* next) {
     GatherRowPortable(in, cols, n, blocked, out, next);
 }
+void GatherRowPairsAvx2(const uint32_t* in, const int* cols, size_t n, PairSpan, uint32_t* out,
+                        const uint32_t* next) {
+    GatherRowPortable(in, cols, n, 0, out, next);
+}
 #endif
 
-void GatherRow(const uint32_t* in, const int* cols, size_t n, size_t blocked, uint32_t* out, const uint32_t* next) {
-    if (GatherRowAvx2Available())
-        GatherRowAvx2(in, cols, n, blocked, out, next);
-    else
+void GatherRow(const uint32_t* in, const int* cols, size_t n, size_t blocked, PairSpan pairs, uint32_t* out,
+               const uint32_t* next) {
+    if (!GatherRowAvx2Available())
         GatherRowPortable(in, cols, n, blocked, out, next);
+    else if (!pairs.empty())
+        GatherRowPairsAvx2(in, cols, n, pairs, out, next);
+    else
+        GatherRowAvx2(in, cols, n, blocked, out, next);
 }
 
 }  // namespace vpm

@@ -188,6 +188,66 @@ TEST(BlockedPrefix, CoversNearestTablesUpToTwoToOne) {
     EXPECT_EQ(vpm::BlockedPrefix(backwards.data(), backwards.size()), 0u);
 }
 
+// 3 : 2 tables go by pairs all along but for a first pel (when the table
+// starts in the middle of a pair) and a tail under 8; no other table does,
+// not even one that is 3 : 2 for a long stretch and then slips a pel.
+TEST(ThreeToTwoSpan, CoversThreeToTwoTablesAndNoOthers) {
+    struct Case {
+        Axis x;
+        size_t begin;  // where the pairs start; unused for other tables
+        bool paired;
+    };
+    const Case cases[] = {
+        {Whole(1280, 1920), 0, true},
+        {Whole(20, 30), 0, true},
+        {Whole(300, 450, 37), 0, true},
+        {Axis{1280, 1920, 0, 37, 1279}, 1, true},
+        {Axis{1280, 1920, 0, 38, 1279}, 0, true},
+        {Axis{1280, 1920, 0, 0, 900}, 0, true},
+        {Whole(1920, 1920), 0, false},
+        {Whole(1271, 1920), 0, false},
+        {Whole(1281, 1920), 0, false},
+        {Whole(1706, 2560), 0, false},
+        {Whole(960, 1920), 0, false},
+        {Whole(2560, 1920), 0, false},
+        {Whole(14, 21), 0, false},  // too short to be worth it
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> cols = vpm::NearestIndexTable(c.x.lo, c.x.hi, c.x.tw, c.x.sw, c.x.s0);
+        const vpm::PairSpan span = vpm::ThreeToTwoSpan(cols.data(), cols.size());
+        SCOPED_TRACE(testing::Message() << c.x.tw << " from " << c.x.sw << ", pels " << c.x.lo << " .. " << c.x.hi);
+        if (!c.paired) {
+            EXPECT_TRUE(span.empty());
+            continue;
+        }
+        EXPECT_EQ(span.begin, c.begin);
+        EXPECT_GT(span.end, span.begin);
+        EXPECT_EQ((span.end - span.begin) % 8, 0u);
+        EXPECT_LE(span.end, cols.size());
+        EXPECT_GT(span.end + 8, cols.size());
+    }
+}
+
+// The pair way against the model at every phase, source offset and tail
+// length, on source rows holding only the pels the table reads.
+TEST(StretchCopy, ThreeToTwoRowsByPairsMatchTheModel) {
+    if (!vpm::GatherRowAvx2Available()) GTEST_SKIP() << "this processor has no AVX2";
+    const RowBuilder byPairs = [](const uint32_t* in, const int* cols, size_t n, size_t, uint32_t* out,
+                                  const uint32_t* next) {
+        vpm::GatherRowPairsAvx2(in, cols, n, vpm::ThreeToTwoSpan(cols, n), out, next);
+    };
+    for (int64_t tw = 20; tw <= 60; tw += 2)
+        for (int64_t lo : {0, 1, 2, 3})
+            for (int64_t s0 : {0, 5}) {
+                const KernelCase c{"pairs", Axis{tw, tw * 3 / 2, s0, lo, tw - 1}, Whole(2, 2), 0, 0, 0, 0};
+                SCOPED_TRACE(testing::Message() << tw << " from " << tw * 3 / 2 << ", pels " << lo << " on, from "
+                                                << s0);
+                const std::vector<int> cols = vpm::NearestIndexTable(lo, tw - 1, tw, tw * 3 / 2, s0);
+                ASSERT_FALSE(vpm::ThreeToTwoSpan(cols.data(), cols.size()).empty());
+                ExpectRowMatchesModel(byPairs, c);
+            }
+}
+
 // Rows laid out so that a library row copy would start its target a few
 // bytes past its source within a page: the kernel builds those rows
 // itself, and they hold the same pels.
