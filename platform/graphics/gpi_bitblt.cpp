@@ -109,7 +109,10 @@ bool CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
         dstRow0 *= kt;
     }
 
-    ConstPelPlane in{src.row(0), src.pitch()};
+    // Read through the const rows: reading keeps what the source knows of
+    // its last fill.
+    const Surface& from = src;
+    ConstPelPlane in{from.row(0), src.pitch()};
     std::vector<uint32_t> copy;
     if (&src == &dst) {
         // Source and target may overlap: take the source rows first.
@@ -118,7 +121,7 @@ bool CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
         const int w = *maxCol - *minCol + 1, h = *maxRow - *minRow + 1;
         copy.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (int y = 0; y < h; ++y)
-            std::copy_n(src.row(*minRow + y) + *minCol, w, copy.data() + static_cast<size_t>(y) * w);
+            std::copy_n(from.row(*minRow + y) + *minCol, w, copy.data() + static_cast<size_t>(y) * w);
         const int col0 = *minCol, row0 = *minRow;
         for (int& c : cols) c -= col0;
         for (int& r : rows) r -= row0;

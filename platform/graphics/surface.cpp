@@ -60,7 +60,37 @@ Surface::Surface(int width, int height, uint32_t fill, int scale)
       height_(NonNegative(height) * scale_),
       pitch_(PitchFor(width_)),
       pels_(pitch_ * static_cast<size_t>(height_), fill),
-      id_(nextSurfaceId.fetch_add(1, std::memory_order_relaxed)) {}
+      id_(nextSurfaceId.fetch_add(1, std::memory_order_relaxed)) {
+    uniform_ = true;
+    uniformRgb_ = fill;
+    touched_.assign((pels_.size() / kPiecePels + 63) / 64, 0);
+}
+
+void Surface::fillAll(uint32_t rgb) {
+    uint32_t* const pels = pels_.data();
+    const auto width = static_cast<size_t>(width_);
+    if (uniform_ && uniformRgb_ == rgb) {
+        // The pitch is a whole number of pieces, so a piece lies in one
+        // row; of a row's last piece only the row's own pels are filled.
+        for (size_t w = 0; w < touched_.size(); ++w) {
+            for (uint64_t bits = touched_[w]; bits != 0; bits &= bits - 1) {
+                const size_t at = (w * 64 + static_cast<size_t>(__builtin_ctzll(bits))) * kPiecePels;
+                const size_t column = at % pitch_;
+                std::fill_n(pels + at, std::min(kPiecePels, width - column), rgb);
+            }
+            touched_[w] = 0;
+        }
+        return;
+    }
+    if (pitch_ == width) {
+        std::fill_n(pels, pels_.size(), rgb);
+    } else {
+        for (size_t y = 0; y < static_cast<size_t>(height_); ++y) std::fill_n(pels + y * pitch_, width, rgb);
+    }
+    uniform_ = true;
+    uniformRgb_ = rgb;
+    touched_.assign((pels_.size() / kPiecePels + 63) / 64, 0);
+}
 
 void Surface::resize(int width, int height, uint32_t fill) {
     width = NonNegative(width) * scale_;
@@ -72,6 +102,7 @@ void Surface::resize(int width, int height, uint32_t fill) {
     const int keepH = std::min(height, height_);
     for (int y = 0; y < keepH; ++y) std::copy_n(row(y), keepW, pels.data() + static_cast<size_t>(y) * pitch);
     pels_.swap(pels);
+    uniform_ = false;
     width_ = width;
     height_ = height;
     pitch_ = pitch;
@@ -102,6 +133,11 @@ void Surface::setListener(std::function<void()> listener) { listener_ = std::mov
 void FillRect(Surface& s, const PelRect& r, uint32_t rgb) {
     const PelRect c = Intersect(s.toDevice(r), s.bounds());
     if (c.empty()) return;
+    const PelRect all = s.bounds();
+    if (c.x0 == all.x0 && c.y0 == all.y0 && c.x1 == all.x1 && c.y1 == all.y1) {
+        s.fillAll(rgb);
+        return;
+    }
     for (int y = c.y0; y < c.y1; ++y) std::fill_n(s.row(y) + c.x0, c.width(), rgb);
 }
 

@@ -7,6 +7,15 @@
 // pitch is the width rounded up to 16 pels), so copying whole rows between
 // two surfaces never meets the C library's slow case of a target a few
 // bytes past its source within a page, wherever the allocator put them.
+//
+// A surface also remembers, while it can, which 64-byte pieces of its rows
+// may differ from the colour it was last filled with as a whole: single
+// pels set since then mark their piece, any other write (everything that
+// takes a row to write through) forgets it all. Filling the whole surface
+// with that colour again then touches only the marked pieces. A picture
+// erased before every run and drawn with a few thousand points is so
+// erased for a few thousand lines instead of all of its megabytes, which
+// cost most when the run is on a core whose cache does not hold them.
 #pragma once
 
 #include <atomic>
@@ -106,9 +115,27 @@ public:
     // Only the first width() pels of a row are the surface's; the rest are
     // padding that nobody reads.
     size_t pitch() const { return pitch_; }
-    uint32_t* row(int y) { return pels_.data() + static_cast<size_t>(y) * pitch_; }
+    // A row to write through: the surface no longer knows which pels still
+    // hold the colour of its last fill.
+    uint32_t* row(int y) {
+        uniform_ = false;
+        return pels_.data() + static_cast<size_t>(y) * pitch_;
+    }
     const uint32_t* row(int y) const { return pels_.data() + static_cast<size_t>(y) * pitch_; }
     PelRect bounds() const { return PelRect{0, 0, width_, height_}; }
+
+    // One device pel, its piece remembered.
+    void setDevicePel(int x, int y, uint32_t rgb) {
+        const size_t at = static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x);
+        pels_[at] = rgb;
+        if (uniform_) {
+            const size_t piece = at / kPiecePels;
+            touched_[piece / 64] |= uint64_t{1} << (piece % 64);
+        }
+    }
+    // Every device pel rgb; cheap when the last such fill was rgb too and
+    // little has been set since.
+    void fillAll(uint32_t rgb);
 
     int logicalWidth() const { return width_ / scale_; }
     int logicalHeight() const { return height_ / scale_; }
@@ -153,6 +180,12 @@ private:
     int height_;
     size_t pitch_;
     std::vector<uint32_t, PageAlignedAllocator<uint32_t>> pels_;
+    // While uniform_, every pel outside the pieces marked in touched_ (a
+    // bit per kPiecePels pels of pels_) holds uniformRgb_.
+    static constexpr size_t kPiecePels = 16;
+    bool uniform_ = false;
+    uint32_t uniformRgb_ = 0;
+    std::vector<uint64_t> touched_;
     PelRect dirty_;
     std::function<void()> listener_;
     uint64_t id_;
@@ -166,11 +199,11 @@ void FillRect(Surface& s, const PelRect& r, uint32_t rgb);
 inline void SetPel(Surface& s, int x, int y, uint32_t rgb) {
     const int k = s.scale();
     if (k == 1) {
-        s.row(y)[x] = rgb;
+        s.setDevicePel(x, y, rgb);
         return;
     }
     for (int dy = 0; dy < k; ++dy)
-        for (int dx = 0; dx < k; ++dx) s.row(y * k + dy)[x * k + dx] = rgb;
+        for (int dx = 0; dx < k; ++dx) s.setDevicePel(x * k + dx, y * k + dy, rgb);
 }
 // The colour of a logical pel: its top-left device pel.
 inline uint32_t PelAt(const Surface& s, int x, int y) { return s.row(y * s.scale())[x * s.scale()]; }

@@ -2,6 +2,7 @@
 #include "platform/window/host.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/window/window_table.h"
 #include "platform/window/wm.h"
@@ -174,7 +175,7 @@ void PresentAll() {
             {
                 std::lock_guard lock(o.mutex());
                 display::Frame frame;
-                frame.pels = o.row(0);
+                frame.pels = std::as_const(o).row(0);
                 frame.pitch = o.pitch();
                 frame.width = o.width();
                 frame.height = o.height();
@@ -206,14 +207,14 @@ void PresentAll() {
             dirty = Intersect(dirty, s.bounds());
             if (dirty.empty()) continue;
             display::Frame frame;
-            frame.pels = s.row(0);
+            frame.pels = std::as_const(s).row(0);
             frame.pitch = s.pitch();
             frame.width = s.width();
             frame.height = s.height();
             std::unique_lock<SurfaceMutex> overlayLock;
             if (h.overlay && !h.popup) {
                 overlayLock = std::unique_lock(h.overlay->mutex());
-                frame.overlay = h.overlay->row(0);
+                frame.overlay = std::as_const(*h.overlay).row(0);
                 frame.overlayPitch = h.overlay->pitch();
                 // Never more of it than the overlay has.
                 const PelRect at = s.toDevice(h.overlayRect);
