@@ -113,8 +113,9 @@ LONG GpiLine(HPS hps, PPOINTL pptlEndPoint) {
 // A point off the device is dropped; that is no error.
 LONG GpiSetPel(HPS hps, PPOINTL pptlPoint) {
     if (pptlPoint == nullptr) return GPI_ERROR;
-    std::shared_ptr<PresentationSpace> ps = PresentationSpaces().find(hps);
-    if (!ps) return GPI_ERROR;
+    // A run sets thousands of points one call each, all through one handle.
+    PresentationSpace* ps = PresentationSpaces().findRepeated(hps);
+    if (ps == nullptr) return GPI_ERROR;
     DevicePoint at{};
     uint32_t rgb = 0;
     {

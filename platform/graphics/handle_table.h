@@ -5,6 +5,8 @@
 // destruction on another thread.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -24,6 +26,7 @@ public:
         if (next_ > kMaxIndex) return 0;
         const ULONG handle = tag_ | next_++;
         objects_.emplace(handle, std::move(object));
+        changes_.fetch_add(1, std::memory_order_release);
         return handle;
     }
 
@@ -33,6 +36,27 @@ public:
         return it == objects_.end() ? nullptr : it->second;
     }
 
+    // find for a caller that looks up one handle over and over (a run
+    // setting its points one by one): while the table has not changed
+    // since this thread's last call, the object that call found is handed
+    // out again without the table's lock or a count of its owners, which
+    // cost most of such a call. The pointer stays valid until this
+    // thread's next findRepeated on this table (the thread holds the
+    // object meanwhile); null when the handle finds nothing.
+    T* findRepeated(ULONG handle) const {
+        thread_local Repeated last;
+        if (last.table == this && last.handle == handle &&
+            last.changes == changes_.load(std::memory_order_acquire))
+            return last.object.get();
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = objects_.find(handle);
+        last.table = this;
+        last.handle = handle;
+        last.changes = changes_.load(std::memory_order_relaxed);
+        last.object = it == objects_.end() ? nullptr : it->second;
+        return last.object.get();
+    }
+
     // Takes the object out of the table; null when it was not there.
     std::shared_ptr<T> remove(ULONG handle) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -40,6 +64,7 @@ public:
         if (it == objects_.end()) return nullptr;
         std::shared_ptr<T> object = std::move(it->second);
         objects_.erase(it);
+        changes_.fetch_add(1, std::memory_order_release);
         return object;
     }
 
@@ -57,6 +82,16 @@ private:
     mutable std::mutex mutex_;
     ULONG next_ = 1;
     std::unordered_map<ULONG, std::shared_ptr<T>> objects_;
+    // Counts adds and removes, so a thread can tell its last findRepeated
+    // still holds.
+    std::atomic<uint64_t> changes_{0};
+
+    struct Repeated {
+        const HandleTable* table = nullptr;
+        ULONG handle = 0;
+        uint64_t changes = 0;
+        std::shared_ptr<T> object;
+    };
 };
 
 // The tags of the graphics layer's handle kinds.
