@@ -106,6 +106,19 @@ void CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
         dstRow0 *= kt;
     }
 
+    const PelRect copied{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
+                         dstRow0 + static_cast<int>(rows.size())};
+
+    uint32_t rgb = 0;
+    if (src.uniformColor(&rgb)) {
+        // A source of one colour throughout (a picture just erased): every
+        // pel of the copy is that colour, and the source's pels are never
+        // written out.
+        FillDevicePels(dst, copied, rgb);
+        dst.markDirtyDevice(copied);
+        return;
+    }
+
     ConstPelPlane in{src.row(0), src.pitch()};
     std::vector<uint32_t> copy;
     if (&src == &dst) {
@@ -122,8 +135,7 @@ void CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
         in = ConstPelPlane{copy.data(), static_cast<size_t>(w)};
     }
     StretchCopy(in, PelPlane{dst.row(0), dst.pitch()}, dstCol0, cols, dstRow0, rows);
-    dst.markDirtyDevice(PelRect{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
-                                dstRow0 + static_cast<int>(rows.size())});
+    dst.markDirtyDevice(copied);
 }
 
 LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG lRop) {

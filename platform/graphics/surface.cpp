@@ -29,23 +29,61 @@ size_t PitchFor(int width) {
 }
 }  // namespace
 
+Surface::Pels Surface::allocatePels(size_t pitch, int height) {
+    const size_t count = pitch * static_cast<size_t>(height);
+    return Pels(PageAlignedAllocator<uint32_t>().allocate(count), FreePels{count});
+}
+
 Surface::Surface(int width, int height, uint32_t fill, int scale)
     : scale_(std::max(scale, 1)),
       width_(NonNegative(width) * scale_),
       height_(NonNegative(height) * scale_),
       pitch_(PitchFor(width_)),
-      pels_(pitch_ * static_cast<size_t>(height_), fill) {}
+      pels_(allocatePels(pitch_, height_)),
+      uniformRgb_(fill) {}
+
+void Surface::writeOut() const {
+    std::fill_n(pels_.get(), pels_.get_deleter().count, uniformRgb_);
+    uniform_ = false;
+}
+
+bool Surface::uniformColor(uint32_t* rgb) const {
+    if (!uniform_) return false;
+    *rgb = uniformRgb_;
+    return true;
+}
+
+void Surface::fillAll(uint32_t rgb) {
+    if (uniform_) {
+        uniformRgb_ = rgb;
+        return;
+    }
+    // Pels that were handed out stay written: a row pointer taken before
+    // must still see what is there.
+    for (int y = 0; y < height_; ++y) std::fill_n(row(y), width_, rgb);
+}
 
 void Surface::resize(int width, int height, uint32_t fill) {
     width = NonNegative(width) * scale_;
     height = NonNegative(height) * scale_;
     if (width == width_ && height == height_) return;
     const size_t pitch = PitchFor(width);
-    decltype(pels_) pels(pitch * static_cast<size_t>(height), fill);
-    const int keepW = std::min(width, width_);
-    const int keepH = std::min(height, height_);
-    for (int y = 0; y < keepH; ++y) std::copy_n(row(y), keepW, pels.data() + static_cast<size_t>(y) * pitch);
-    pels_.swap(pels);
+    Pels pels = allocatePels(pitch, height);
+    // Old and new pels alike of the one colour: nothing to write yet.
+    if (!uniform_ || fill != uniformRgb_) {
+        std::fill_n(pels.get(), pels.get_deleter().count, fill);
+        const int keepW = std::min(width, width_);
+        const int keepH = std::min(height, height_);
+        for (int y = 0; y < keepH; ++y) {
+            uint32_t* to = pels.get() + static_cast<size_t>(y) * pitch;
+            if (uniform_)
+                std::fill_n(to, keepW, uniformRgb_);
+            else
+                std::copy_n(pels_.get() + static_cast<size_t>(y) * pitch_, keepW, to);
+        }
+        uniform_ = false;
+    }
+    pels_ = std::move(pels);
     width_ = width;
     height_ = height;
     pitch_ = pitch;
@@ -73,9 +111,15 @@ bool Surface::takeDirty(PelRect* out) {
 
 void Surface::setListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
-void FillRect(Surface& s, const PelRect& r, uint32_t rgb) {
-    const PelRect c = Intersect(s.toDevice(r), s.bounds());
+void FillRect(Surface& s, const PelRect& r, uint32_t rgb) { FillDevicePels(s, s.toDevice(r), rgb); }
+
+void FillDevicePels(Surface& s, const PelRect& r, uint32_t rgb) {
+    const PelRect c = Intersect(r, s.bounds());
     if (c.empty()) return;
+    if (c.x0 == 0 && c.y0 == 0 && c.x1 == s.width() && c.y1 == s.height()) {
+        s.fillAll(rgb);
+        return;
+    }
     for (int y = c.y0; y < c.y1; ++y) std::fill_n(s.row(y) + c.x0, c.width(), rgb);
 }
 

@@ -7,6 +7,12 @@
 // pitch is the width rounded up to 16 pels), so copying whole rows between
 // two surfaces never meets the C library's slow case of a target a few
 // bytes past its source within a page, wherever the allocator put them.
+//
+// A new surface, or one filled whole before anyone asked for its rows,
+// holds one colour without writing it: its pages stay untouched (a
+// full-screen picture is megabytes of them) until the first row() writes
+// the colour out, once, under the lock its caller holds. A copy from such
+// a surface may ask for the colour instead (uniformColor) and fill.
 #pragma once
 
 #include <cstddef>
@@ -56,8 +62,14 @@ public:
     // Only the first width() pels of a row are the surface's; the rest are
     // padding that nobody reads.
     size_t pitch() const { return pitch_; }
-    uint32_t* row(int y) { return pels_.data() + static_cast<size_t>(y) * pitch_; }
-    const uint32_t* row(int y) const { return pels_.data() + static_cast<size_t>(y) * pitch_; }
+    uint32_t* row(int y) {
+        if (uniform_) writeOut();
+        return pels_.get() + static_cast<size_t>(y) * pitch_;
+    }
+    const uint32_t* row(int y) const {
+        if (uniform_) writeOut();
+        return pels_.get() + static_cast<size_t>(y) * pitch_;
+    }
     PelRect bounds() const { return PelRect{0, 0, width_, height_}; }
 
     int logicalWidth() const { return width_ / scale_; }
@@ -71,6 +83,13 @@ public:
     // fill.
     void resize(int width, int height, uint32_t fill);
 
+    // True, with the colour in *rgb, while every pel still has the one
+    // colour the surface was made or filled whole with, and no row() has
+    // been asked for since.
+    bool uniformColor(uint32_t* rgb) const;
+    // Every pel becomes rgb (what a fill of the whole surface does).
+    void fillAll(uint32_t rgb);
+
     // Records that pels changed so the main thread can present them, and
     // tells the listener (which must not take this surface's lock). The
     // rectangle is logical; markDirtyDevice takes device pels.
@@ -83,12 +102,26 @@ public:
     void setListener(std::function<void()> listener);
 
 private:
+    struct FreePels {
+        size_t count = 0;
+        void operator()(uint32_t* p) const { PageAlignedAllocator<uint32_t>().deallocate(p, count); }
+    };
+    using Pels = std::unique_ptr<uint32_t[], FreePels>;
+    // Room for pitch * height pels, not yet written.
+    static Pels allocatePels(size_t pitch, int height);
+    // Writes the uniform colour into every pel; from then on the pels are
+    // what they hold. Const because reading a row needs it; the caller's
+    // hold on mutex() is what keeps two threads from doing it at once.
+    void writeOut() const;
+
     std::mutex mutex_;
     int scale_;
     int width_;
     int height_;
     size_t pitch_;
-    std::vector<uint32_t, PageAlignedAllocator<uint32_t>> pels_;
+    Pels pels_;
+    mutable bool uniform_ = true;
+    uint32_t uniformRgb_;
     PelRect dirty_;
     std::function<void()> listener_;
 };
@@ -96,6 +129,8 @@ private:
 // Fills the logical rectangle r (clipped to the surface) with rgb; caller
 // holds the lock.
 void FillRect(Surface& s, const PelRect& r, uint32_t rgb);
+// The same for a rectangle of device pels.
+void FillDevicePels(Surface& s, const PelRect& r, uint32_t rgb);
 // One logical pel (inside the surface): its scale x scale device pels.
 inline void SetPel(Surface& s, int x, int y, uint32_t rgb) {
     const int k = s.scale();
