@@ -43,6 +43,7 @@ Surface::Surface(int width, int height, uint32_t fill, int scale)
       uniformRgb_(fill) {}
 
 void Surface::writeOut() const {
+    MapInForWriting(pels_.get(), pels_.get_deleter().count * sizeof(uint32_t));
     std::fill_n(pels_.get(), pels_.get_deleter().count, uniformRgb_);
     uniform_ = false;
 }
