@@ -22,8 +22,13 @@ bool NearPageAlias(const uint32_t* target, const uint32_t* source) {
 
 void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols, int dstRow0,
                  const std::vector<int>& srcRows) {
+    StretchCopyUntil(src, dst, dstCol0, srcCols, dstRow0, srcRows, nullptr);
+}
+
+size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols, int dstRow0,
+                        const std::vector<int>& srcRows, const std::function<bool()>& stop) {
     const size_t width = srcCols.size();
-    if (width == 0 || srcRows.empty()) return;
+    if (width == 0 || srcRows.empty()) return srcRows.size();
     const int* cols = srcCols.data();
     bool consecutive = true;
     for (size_t i = 1; i < width && consecutive; ++i) consecutive = cols[i] == cols[i - 1] + 1;
@@ -34,6 +39,7 @@ void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector
     const uint32_t* previousTarget = nullptr;
     int previousSource = -1;
     for (size_t r = 0; r < srcRows.size(); ++r) {
+        if (stop && r != 0 && r % kStretchBandRows == 0 && stop()) return r;
         uint32_t* out = dst.base + static_cast<size_t>(dstRow0 + static_cast<int>(r)) * dst.stride + dstCol0;
         const int sourceRow = srcRows[r];
         const uint32_t* in = sourceRowAt(sourceRow);
@@ -49,6 +55,7 @@ void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector
         previousTarget = out;
         previousSource = sourceRow;
     }
+    return srcRows.size();
 }
 
 std::vector<int> NearestIndexTable(int64_t tLo, int64_t tHi, int64_t tw, int64_t sw, int64_t s0) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/blit_kernel.h"
@@ -69,14 +70,16 @@ void FillDeviceRect(Surface& s, const DeviceArea& device, int64_t x0, int64_t y0
     s.markDirty(r);
 }
 
-// The copy proper; both surfaces are locked by the caller.
-void CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const DeviceArea& source, const POINTL* p,
-              int64_t tw, int64_t th, int64_t sw, int64_t sh) {
+// The copy proper; both surfaces are locked by the caller. With stop, the
+// copy ends early once stop() says so between two bands of rows; returns
+// whether it was made whole.
+bool CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const DeviceArea& source, const POINTL* p,
+              int64_t tw, int64_t th, int64_t sw, int64_t sh, const std::function<bool()>& stop) {
     const AxisSpan xs = ClipAxis(p[0].x, tw, target.xMin(), target.xMax(), p[2].x, sw, source.xMin(),
                                  source.xMax());
     const AxisSpan ys = ClipAxis(p[0].y, th, target.yMin(), target.yMax(), p[2].y, sh, source.yMin(),
                                  source.yMax());
-    if (xs.lo > xs.hi || ys.lo > ys.hi) return;
+    if (xs.lo > xs.hi || ys.lo > ys.hi) return true;
 
     // Surface columns of the source for each target column, left to right.
     std::vector<int> cols = NearestIndexTable(xs.lo, xs.hi, tw, sw, int64_t{source.area.x0} + p[2].x);
@@ -113,10 +116,10 @@ void CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
     if (src.uniformColor(&rgb)) {
         // A source of one colour throughout (a picture just erased): every
         // pel of the copy is that colour, and the source's pels are never
-        // written out.
+        // written out. A fill is quick enough to be made whole at once.
         FillDevicePels(dst, copied, rgb);
         dst.markDirtyDevice(copied);
-        return;
+        return true;
     }
 
     ConstPelPlane in{src.row(0), src.pitch()};
@@ -134,9 +137,16 @@ void CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
         for (int& r : rows) r -= row0;
         in = ConstPelPlane{copy.data(), static_cast<size_t>(w)};
     }
-    StretchCopy(in, PelPlane{dst.row(0), dst.pitch()}, dstCol0, cols, dstRow0, rows);
-    dst.markDirtyDevice(copied);
+    const size_t built = StretchCopyUntil(in, PelPlane{dst.row(0), dst.pitch()}, dstCol0, cols, dstRow0, rows, stop);
+    dst.markDirtyDevice(PelRect{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
+                                dstRow0 + static_cast<int>(built)});
+    return built == rows.size();
 }
+
+// How often one copy made by another thread gives way to the user's thread
+// before it holds on to the end: a run keeps copying however busy the
+// user's thread keeps the surfaces.
+constexpr int kMaxGiveWays = 4;
 
 LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG lRop) {
     Rop rop;
@@ -176,24 +186,80 @@ LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG 
     if (tw > 0 && th > 0 && sw > 0 && sh > 0) {
         Surface& dst = *tt.surface;
         Surface& src = *st.surface;
-        auto copy = [&] {
-            const DeviceArea target(tt.area, dst), source(st.area, src);
-            if (!target.empty() && !source.empty()) CopyPels(dst, target, src, source, aptl, tw, th, sw, sh);
+        // Always in the same order (by address), each lock waited for: a
+        // lock-and-try-the-other scheme (std::lock) lets go and starts over
+        // whenever the other thread holds one of the two, which with a run
+        // copying back to back can cost a paint several rounds.
+        Surface& first = std::less<Surface*>()(&dst, &src) ? dst : src;
+        Surface& second = &first == &dst ? src : dst;
+        // A copy of another thread lets the user's thread in between two
+        // bands of rows when it waits for either surface, and then starts
+        // again from the first row once that thread has had the lock: the
+        // copy counts as made after whatever the user's thread did there,
+        // and each of its pels is written after it. Without that a paint
+        // waits for the rest of a copy of the whole window, and the drawing
+        // thread, queued for the lock during each present, starts its next
+        // copy just before a paint asks for the lock.
+        //
+        // Starting again would cost a run a copy for each paint, and under
+        // a steady stream of paints the run would hold on to the surface
+        // after kMaxGiveWays rounds and keep the next paint waiting. But a
+        // paint makes this very copy: when the copy finds, on coming back,
+        // that the last thing done to the target was the same copy from the
+        // same source, with neither surface changed after it, every pel
+        // already is what it would write.
+        const std::vector<int64_t> what{tw, th, sw, sh, aptl[0].x, aptl[0].y, aptl[2].x, aptl[2].y,
+                                        tt.area.x0, tt.area.y0, tt.area.x1, tt.area.y1,
+                                        st.area.x0, st.area.y0, st.area.x1, st.area.y1};
+        const bool fromUserThread = IsUserThread();
+        std::function<void()> bandHook;
+        const std::function<bool()> userWaits = [&] {
+            if (bandHook) std::exchange(bandHook, nullptr)();
+            return dst.mutex().userWaiting() || src.mutex().userWaiting();
         };
-        if (&dst == &src) {
-            std::lock_guard lock(dst.mutex());
-            copy();
-        } else {
-            // Always in the same order (by address), each lock waited for:
-            // a lock-and-try-the-other scheme (std::lock) lets go and starts
-            // over whenever the other thread holds one of the two, which
-            // with a run copying back to back can cost a paint several
-            // rounds.
-            Surface& first = std::less<Surface*>()(&dst, &src) ? dst : src;
-            Surface& second = &first == &dst ? src : dst;
-            std::lock_guard lockFirst(first.mutex());
-            std::lock_guard lockSecond(second.mutex());
-            copy();
+        const std::function<bool()> holdOn;
+        for (int attempt = 0;; ++attempt) {
+            const bool mayGiveWay = !fromUserThread && attempt < kMaxGiveWays;
+            if (mayGiveWay) {
+                {
+                    std::lock_guard<std::mutex> lock(tps->hookMutex);
+                    bandHook.swap(tps->copyBandHook);
+                }
+                first.mutex().waitWhileUserWaits();
+                second.mutex().waitWhileUserWaits();
+            }
+            // The source is only read: its generation stays.
+            const auto lockAs = [&](Surface& s) {
+                if (&s == &src && &src != &dst)
+                    s.mutex().lockToRead();
+                else
+                    s.mutex().lock();
+            };
+            lockAs(first);
+            std::lock_guard lockFirst(first.mutex(), std::adopt_lock);
+            std::unique_lock<SurfaceMutex> lockSecond;
+            if (&second != &first) {
+                lockAs(second);
+                lockSecond = std::unique_lock(second.mutex(), std::adopt_lock);
+            }
+            Surface::CopyRecord& last = dst.lastCopy();
+            if (attempt > 0 && &src != &dst && last.what == what && last.sourceId == src.id() &&
+                last.sourceGeneration == src.mutex().generation() && last.generationAfter == dst.mutex().generation()) {
+                break;
+            }
+            const DeviceArea target(tt.area, dst), source(st.area, src);
+            const bool whole = target.empty() || source.empty() ||
+                               CopyPels(dst, target, src, source, aptl, tw, th, sw, sh, mayGiveWay ? userWaits : holdOn);
+            if (whole) {
+                if (&src != &dst) {
+                    // This hold ends as one more change of the target.
+                    last.what = what;
+                    last.sourceId = src.id();
+                    last.sourceGeneration = src.mutex().generation();
+                    last.generationAfter = dst.mutex().generation() + 1;
+                }
+                break;
+            }
         }
     }
     tps->blitCount.fetch_add(1, std::memory_order_relaxed);

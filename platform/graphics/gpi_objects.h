@@ -75,6 +75,9 @@ struct PresentationSpace {
     std::atomic<ULONG> hookAtPel{0};  // the pel count at which hook runs (0: none)
     std::mutex hookMutex;             // guards hook
     std::function<void()> hook;
+    // Runs once, on the copying thread with both surfaces locked, where the
+    // next copy into this space that may give way first asks whether to.
+    std::function<void()> copyBandHook;  // guarded by hookMutex
 };
 
 HandleTable<PresentationSpace>& PresentationSpaces();

@@ -17,6 +17,31 @@ PelRect Union(const PelRect& a, const PelRect& b) {
 }
 
 namespace {
+thread_local bool userThread = false;
+std::atomic<uint64_t> nextSurfaceId{1};
+}  // namespace
+
+void MarkUserThread(bool serves) { userThread = serves; }
+bool IsUserThread() { return userThread; }
+
+void SurfaceMutex::lock() {
+    if (mutex_.try_lock()) return;
+    if (!userThread) {
+        mutex_.lock();
+        return;
+    }
+    userWaiting_.fetch_add(1, std::memory_order_acq_rel);
+    mutex_.lock();
+    userWaiting_.fetch_sub(1, std::memory_order_acq_rel);
+    userWaiting_.notify_all();
+}
+
+void SurfaceMutex::waitWhileUserWaits() const {
+    for (int n = userWaiting_.load(std::memory_order_acquire); n != 0; n = userWaiting_.load(std::memory_order_acquire))
+        userWaiting_.wait(n, std::memory_order_acquire);
+}
+
+namespace {
 // A negative size is taken as no pels at all.
 int NonNegative(int v) { return v < 0 ? 0 : v; }
 
@@ -40,7 +65,8 @@ Surface::Surface(int width, int height, uint32_t fill, int scale)
       height_(NonNegative(height) * scale_),
       pitch_(PitchFor(width_)),
       pels_(allocatePels(pitch_, height_)),
-      uniformRgb_(fill) {}
+      uniformRgb_(fill),
+      id_(nextSurfaceId.fetch_add(1, std::memory_order_relaxed)) {}
 
 void Surface::writeOut() const {
     MapInForWriting(pels_.get(), pels_.get_deleter().count * sizeof(uint32_t));

@@ -15,6 +15,7 @@
 // a surface may ask for the colour instead (uniformColor) and fill.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,55 @@ struct PelRect {
 PelRect Intersect(const PelRect& a, const PelRect& b);
 PelRect Union(const PelRect& a, const PelRect& b);  // empty rects are ignored
 
+// The thread that serves the user (the one with the message queue) marks
+// itself here. Its waits for a surface ask a copy that another thread is
+// making into that surface to give way: a paint then waits for a band of
+// rows, not for the rest of a copy of the whole window.
+void MarkUserThread(bool serves);
+bool IsUserThread();
+
+// The lock of a surface: a std::mutex that also counts how often the user's
+// thread is waiting for it, and how often a holder may have changed its pels
+// (each hold taken by lock() counts as a change when it ends).
+class SurfaceMutex {
+public:
+    void lock();
+    bool try_lock() { return mutex_.try_lock(); }
+    void unlock() {
+        if (!reading_) ++generation_;
+        reading_ = false;
+        mutex_.unlock();
+    }
+    // A hold that only reads the pels; unlock() as usual. It asks a copy in
+    // progress to give way as lock() does.
+    void lockToRead() {
+        lock();
+        reading_ = true;
+    }
+    // A hold that only reads, waiting without asking a copy in progress to
+    // give way: for work that may as well come after the copy (putting the
+    // surface on the screen, which the copy will ask for again anyway).
+    void lockToReadBehindCopies() {
+        mutex_.lock();
+        reading_ = true;
+    }
+    // Holds that may have changed the pels so far; for the holder.
+    uint64_t generation() const { return generation_; }
+
+    // Whether the user's thread is waiting; a long copy looks between bands.
+    bool userWaiting() const { return userWaiting_.load(std::memory_order_acquire) != 0; }
+    // Returns once the user's thread is not waiting (it has the lock or has
+    // gone): a copy that gave way waits here before it locks again, so it
+    // does not take the lock back before the user's thread has had it.
+    void waitWhileUserWaits() const;
+
+private:
+    std::mutex mutex_;
+    std::atomic<int> userWaiting_{0};
+    uint64_t generation_ = 0;  // guarded by mutex_
+    bool reading_ = false;     // of the current hold
+};
+
 // A surface may show each of its logical pels as scale x scale device
 // pels (a window on a high-density screen). Sizes given to it, and the
 // rectangles of FillRect and markDirty, are logical; its rows, width(),
@@ -52,7 +102,7 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    std::mutex& mutex() { return mutex_; }
+    SurfaceMutex& mutex() { return mutex_; }
 
     // The accessors below expect the caller to hold mutex().
     int scale() const { return scale_; }
@@ -101,6 +151,20 @@ public:
     // Called, with the lock held, whenever markDirty adds something.
     void setListener(std::function<void()> listener);
 
+    // Never the same for two surfaces of the process, even at one address.
+    uint64_t id() const { return id_; }
+
+    // The last whole copy into this surface from another one (kept by the
+    // bit-block transfer): what it was, and the generations of both
+    // surfaces right after it.
+    struct CopyRecord {
+        std::vector<int64_t> what;
+        uint64_t sourceId = 0;
+        uint64_t sourceGeneration = 0;
+        uint64_t generationAfter = 0;
+    };
+    CopyRecord& lastCopy() { return lastCopy_; }
+
 private:
     struct FreePels {
         size_t count = 0;
@@ -114,7 +178,7 @@ private:
     // hold on mutex() is what keeps two threads from doing it at once.
     void writeOut() const;
 
-    std::mutex mutex_;
+    SurfaceMutex mutex_;
     int scale_;
     int width_;
     int height_;
@@ -124,6 +188,8 @@ private:
     uint32_t uniformRgb_;
     PelRect dirty_;
     std::function<void()> listener_;
+    uint64_t id_;
+    CopyRecord lastCopy_;
 };
 
 // Fills the logical rectangle r (clipped to the surface) with rgb; caller

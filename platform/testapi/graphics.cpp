@@ -190,6 +190,14 @@ BOOL TestOnSetPel(HPS hps, ULONG ulNth, std::function<void()> callback) {
     return TRUE;
 }
 
+BOOL TestOnCopyBand(HPS hps, std::function<void()> callback) {
+    std::shared_ptr<PresentationSpace> ps = PresentationSpaces().find(hps);
+    if (!ps) return FALSE;
+    std::lock_guard<std::mutex> lock(ps->hookMutex);
+    ps->copyBandHook = std::move(callback);
+    return TRUE;
+}
+
 LONG TestQueryColor(HPS hps) {
     std::shared_ptr<PresentationSpace> ps = PresentationSpaces().find(hps);
     if (!ps) return CLR_DEFAULT;

@@ -190,8 +190,11 @@ void PresentAll() {
         {
             // Both locks for the copy only: the drawing thread may go on
             // into the surface while the display server takes the frame.
+            // A copy the drawing thread is making into the surface is let
+            // finish: it would ask for this present again anyway.
             Surface& s = *h.surface;
-            std::lock_guard lock(s.mutex());
+            s.mutex().lockToReadBehindCopies();
+            std::lock_guard lock(s.mutex(), std::adopt_lock);
             dirty = s.toDevice(forced);
             PelRect changed;
             if (s.takeDirty(&changed)) dirty = Union(dirty, changed);
@@ -207,7 +210,7 @@ void PresentAll() {
             frame.pitch = s.pitch();
             frame.width = s.width();
             frame.height = s.height();
-            std::unique_lock<std::mutex> overlayLock;
+            std::unique_lock<SurfaceMutex> overlayLock;
             if (h.overlay && !h.popup) {
                 overlayLock = std::unique_lock(h.overlay->mutex());
                 frame.overlay = h.overlay->row(0);

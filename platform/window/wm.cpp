@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/drivers/shutdown.h"
+#include "platform/graphics/surface.h"
 #include "platform/graphics/text.h"
 #include "platform/window/classes.h"
 #include "platform/window/controls/register.h"
@@ -62,6 +63,7 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     wm::mainThread.store(std::this_thread::get_id());
     wm::currentQueue = wm::nextQueue++;
     wm::running.store(true, std::memory_order_release);
+    MarkUserThread(true);
 
     RegisterPredefinedClasses();
     RegisterControlClasses();
@@ -83,6 +85,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     ShutDownDrivers();
     text::FinishFontPreload();
     wm::running.store(false, std::memory_order_release);
+    MarkUserThread(false);
     wm::mainThread.store(std::thread::id());
     wm::currentQueue = 0;
     return TRUE;

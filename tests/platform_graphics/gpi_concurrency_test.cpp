@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "gpi_fixture.h"
+#include "platform/graphics/blit_kernel.h"
+#include "platform/graphics/gpi_objects.h"
+#include "platform/graphics/surface.h"
 
 namespace {
 
@@ -140,6 +143,80 @@ TEST(GpiConcurrency, TheSetPelHookRunsOnTheDrawingThreadAtTheNthPel) {
     EXPECT_EQ(TestSetPelCount(picture.hps), 10u);
     EXPECT_FALSE(TestOnSetPel(picture.hps, 0, [] {}));
     EXPECT_FALSE(TestOnSetPel(0, 1, [] {}));
+}
+
+}  // namespace
+
+namespace {
+
+vpm::Surface& SurfaceOf(HPS hps) {
+    vpm::DeviceContext::Target t;
+    std::shared_ptr<vpm::PresentationSpace> ps = vpm::PresentationSpaces().find(hps);
+    EXPECT_TRUE(ps && vpm::PsTarget(*ps, &t));
+    return *t.surface;  // kept by the device context
+}
+
+// A run's copy into the window is under way (one band of rows made) when
+// the user's thread asks for the window: it is let in there, and finds the
+// rows the copy had not reached yet. The copy comes back after it and is
+// made again, unless the user's thread made that very copy from the
+// unchanged picture; either way the window ends up showing the run's
+// picture.
+TEST(GpiConcurrency, ACopyOfAnotherThreadLetsTheUserThreadInBetweenTwoBands) {
+    enum class User { Reads, CopiesTheSame, CopiesAnotherPicture };
+    struct Case {
+        User user;
+        bool copiedAgain;
+    };
+    const Case cases[] = {{User::Reads, true}, {User::CopiesTheSame, false}, {User::CopiesAnotherPicture, true}};
+    constexpr LONG kCx = 64, kCy = 256;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.user));
+        MemoryPicture picture(kCx, kCy), other(kCx, kCy);
+        WindowSurface window(kCx, kCy);
+        POINTL all[2] = {{0, 0}, {kCx, kCy}};
+        ASSERT_EQ(GpiBitBlt(picture.hps, NULLHANDLE, 2, all, ROP_ZERO, BBO_IGNORE), GPI_OK);
+        ASSERT_EQ(GpiBitBlt(other.hps, NULLHANDLE, 2, all, ROP_ONE, BBO_IGNORE), GPI_OK);
+        // Read once, so their pels are written out: a picture of one colour
+        // never read copies as a fill, in one go, and this copy is to go by
+        // bands like that of a drawn picture.
+        (void)picture.pels();
+        (void)other.pels();
+        POINTL pts[4] = {{0, 0}, {kCx, kCy}, {0, 0}, {kCx, kCy}};
+
+        std::thread user;
+        TESTPELS seen;
+        std::atomic<bool> copiedAgain{false};
+        ASSERT_TRUE(TestOnCopyBand(window.hps, [&] {
+            user = std::thread([&] {
+                vpm::MarkUserThread(true);
+                // Set before the window is asked for: the copy's next round
+                // takes it.
+                TestOnCopyBand(window.hps, [&] { copiedAgain = true; });
+                if (c.user == User::Reads) seen = window.pels();
+                if (c.user == User::CopiesTheSame) GpiBitBlt(window.hps, picture.hps, 4, pts, ROP_SRCCOPY, BBO_IGNORE);
+                if (c.user == User::CopiesAnotherPicture)
+                    GpiBitBlt(window.hps, other.hps, 4, pts, ROP_SRCCOPY, BBO_IGNORE);
+                vpm::MarkUserThread(false);
+            });
+            while (!SurfaceOf(window.hps).mutex().userWaiting() && !SurfaceOf(picture.hps).mutex().userWaiting())
+                std::this_thread::yield();
+        }));
+        std::thread run([&] { EXPECT_EQ(GpiBitBlt(window.hps, picture.hps, 4, pts, ROP_SRCCOPY, BBO_IGNORE), GPI_OK); });
+        run.join();
+        ASSERT_TRUE(user.joinable());
+        user.join();
+
+        if (c.user == User::Reads) {
+            const size_t bandPels = vpm::kStretchBandRows * static_cast<size_t>(kCx);
+            EXPECT_EQ(CountPels(seen, 0x000000), bandPels);
+            EXPECT_EQ(CountPels(seen, kWhite), seen.pels.size() - bandPels);
+        }
+        EXPECT_EQ(copiedAgain.load(), c.copiedAgain);
+        EXPECT_EQ(window.pels().pels, picture.pels().pels);
+        EXPECT_EQ(TestBlitCount(window.hps), c.user == User::Reads ? 1u : 2u);
+        TestOnCopyBand(window.hps, nullptr);
+    }
 }
 
 }  // namespace

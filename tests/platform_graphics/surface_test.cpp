@@ -130,7 +130,7 @@ TEST(Surface, OneColourIsKeptUnwrittenUntilARowIsAskedFor) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << " at scale " << scale);
             Surface s(5, 4, kFill, scale);
-            std::lock_guard<std::mutex> lock(s.mutex());
+            std::lock_guard lock(s.mutex());
             c.act(s);
             uint32_t rgb = 0;
             ASSERT_EQ(s.uniformColor(&rgb), c.stillUniform);
@@ -155,7 +155,7 @@ TEST(Surface, ARowTakenBeforeAWholeFillSeesIt) {
     for (const int scale : {1, 2}) {
         SCOPED_TRACE(scale);
         Surface s(4, 3, 0, scale);
-        std::lock_guard<std::mutex> lock(s.mutex());
+        std::lock_guard lock(s.mutex());
         uint32_t* row = s.row(2 * scale);
         vpm::FillRect(s, s.logicalBounds(), 0x00FF00);
         EXPECT_EQ(row, s.row(2 * scale));

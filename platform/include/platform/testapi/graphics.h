@@ -56,6 +56,10 @@ ULONG TestSetPelCount(HPS hps);
 // right after the ulNth GpiSetPel through hps counted from now (1: the next
 // one). Replaces an earlier callback. FALSE for an unknown handle or 0.
 BOOL TestOnSetPel(HPS hps, ULONG ulNth, std::function<void()> callback);
+// Runs callback once, on the copying thread and with both surfaces locked,
+// at the first point where the next copy into hps made by a thread other
+// than the user's (the message queue's) asks whether that thread waits.
+BOOL TestOnCopyBand(HPS hps, std::function<void()> callback);
 
 // The colour index a presentation space draws with now.
 LONG TestQueryColor(HPS hps);
