@@ -109,6 +109,19 @@ bool CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
         dstRow0 *= kt;
     }
 
+    const PelRect copied{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
+                         dstRow0 + static_cast<int>(rows.size())};
+
+    uint32_t rgb = 0;
+    if (src.uniformColor(&rgb)) {
+        // A source of one colour throughout (a picture just erased): every
+        // pel of the copy is that colour, and the source's pels are never
+        // written out. A fill is quick enough to be made whole at once.
+        FillDevicePels(dst, copied, rgb);
+        dst.markDirtyDevice(copied);
+        return true;
+    }
+
     // Read through the const rows: reading keeps what the source knows of
     // its last fill.
     const Surface& from = src;

@@ -5,12 +5,33 @@
 // within a page, which slows the library's large row copies several times.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace vpm {
 
 inline constexpr std::size_t kPageBytes = 4096;
+
+// Maps in, ready for writing, the pages under bytes [p, p + n) that are not
+// yet there: one call, where writing them one by one would take a fault
+// each (about a thousand for a window's pels). Only where it pays: a
+// block of many pages that is about to be written whole. What the pages
+// hold does not change; a kernel without the call (before Linux 5.14)
+// leaves them to be faulted in as before.
+inline void MapInForWriting(void* p, std::size_t n) {
+#ifdef MADV_POPULATE_WRITE
+    if (p == nullptr || n < 64 * kPageBytes) return;
+    const auto first = reinterpret_cast<std::uintptr_t>(p) / kPageBytes * kPageBytes;
+    const auto end = reinterpret_cast<std::uintptr_t>(p) + n;
+    (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
 
 template <class T>
 struct PageAlignedAllocator {

@@ -54,22 +54,45 @@ size_t PitchFor(int width) {
 }
 }  // namespace
 
+Surface::Pels Surface::allocatePels(size_t pitch, int height) {
+    const size_t count = pitch * static_cast<size_t>(height);
+    return Pels(PageAlignedAllocator<uint32_t>().allocate(count), FreePels{count});
+}
+
 Surface::Surface(int width, int height, uint32_t fill, int scale)
     : scale_(std::max(scale, 1)),
       width_(NonNegative(width) * scale_),
       height_(NonNegative(height) * scale_),
       pitch_(PitchFor(width_)),
-      pels_(pitch_ * static_cast<size_t>(height_), fill),
-      id_(nextSurfaceId.fetch_add(1, std::memory_order_relaxed)) {
-    uniform_ = true;
-    uniformRgb_ = fill;
-    touched_.assign((pels_.size() / kPiecePels + 63) / 64, 0);
+      pels_(allocatePels(pitch_, height_)),
+      fillRgb_(fill),
+      id_(nextSurfaceId.fetch_add(1, std::memory_order_relaxed)) {}
+
+size_t Surface::pelCount() const { return pels_.get_deleter().count; }
+
+void Surface::writeOut() const {
+    MapInForWriting(pels_.get(), pelCount() * sizeof(uint32_t));
+    std::fill_n(pels_.get(), pelCount(), fillRgb_);
+    unwritten_ = false;
+    // Every pel now holds the colour: a later fill of it has nothing to redo.
+    tracking_ = true;
+    touched_.assign((pelCount() / kPiecePels + 63) / 64, 0);
+}
+
+bool Surface::uniformColor(uint32_t* rgb) const {
+    if (!unwritten_) return false;
+    *rgb = fillRgb_;
+    return true;
 }
 
 void Surface::fillAll(uint32_t rgb) {
-    uint32_t* const pels = pels_.data();
+    if (unwritten_) {
+        fillRgb_ = rgb;
+        return;
+    }
+    uint32_t* const pels = pels_.get();
     const auto width = static_cast<size_t>(width_);
-    if (uniform_ && uniformRgb_ == rgb) {
+    if (tracking_ && fillRgb_ == rgb) {
         // The pitch is a whole number of pieces, so a piece lies in one
         // row; of a row's last piece only the row's own pels are filled.
         for (size_t w = 0; w < touched_.size(); ++w) {
@@ -82,14 +105,16 @@ void Surface::fillAll(uint32_t rgb) {
         }
         return;
     }
+    // Pels that were handed out stay written: a row pointer taken before
+    // must still see what is there.
     if (pitch_ == width) {
-        std::fill_n(pels, pels_.size(), rgb);
+        std::fill_n(pels, pelCount(), rgb);
     } else {
         for (size_t y = 0; y < static_cast<size_t>(height_); ++y) std::fill_n(pels + y * pitch_, width, rgb);
     }
-    uniform_ = true;
-    uniformRgb_ = rgb;
-    touched_.assign((pels_.size() / kPiecePels + 63) / 64, 0);
+    tracking_ = true;
+    fillRgb_ = rgb;
+    touched_.assign((pelCount() / kPiecePels + 63) / 64, 0);
 }
 
 void Surface::resize(int width, int height, uint32_t fill) {
@@ -97,12 +122,23 @@ void Surface::resize(int width, int height, uint32_t fill) {
     height = NonNegative(height) * scale_;
     if (width == width_ && height == height_) return;
     const size_t pitch = PitchFor(width);
-    decltype(pels_) pels(pitch * static_cast<size_t>(height), fill);
-    const int keepW = std::min(width, width_);
-    const int keepH = std::min(height, height_);
-    for (int y = 0; y < keepH; ++y) std::copy_n(row(y), keepW, pels.data() + static_cast<size_t>(y) * pitch);
-    pels_.swap(pels);
-    uniform_ = false;
+    Pels pels = allocatePels(pitch, height);
+    // Old and new pels alike of the one colour: nothing to write yet.
+    if (!unwritten_ || fill != fillRgb_) {
+        std::fill_n(pels.get(), pels.get_deleter().count, fill);
+        const int keepW = std::min(width, width_);
+        const int keepH = std::min(height, height_);
+        for (int y = 0; y < keepH; ++y) {
+            uint32_t* to = pels.get() + static_cast<size_t>(y) * pitch;
+            if (unwritten_)
+                std::fill_n(to, keepW, fillRgb_);
+            else
+                std::copy_n(pels_.get() + static_cast<size_t>(y) * pitch_, keepW, to);
+        }
+        unwritten_ = false;
+    }
+    tracking_ = false;
+    pels_ = std::move(pels);
     width_ = width;
     height_ = height;
     pitch_ = pitch;
@@ -130,11 +166,12 @@ bool Surface::takeDirty(PelRect* out) {
 
 void Surface::setListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
-void FillRect(Surface& s, const PelRect& r, uint32_t rgb) {
-    const PelRect c = Intersect(s.toDevice(r), s.bounds());
+void FillRect(Surface& s, const PelRect& r, uint32_t rgb) { FillDevicePels(s, s.toDevice(r), rgb); }
+
+void FillDevicePels(Surface& s, const PelRect& r, uint32_t rgb) {
+    const PelRect c = Intersect(r, s.bounds());
     if (c.empty()) return;
-    const PelRect all = s.bounds();
-    if (c.x0 == all.x0 && c.y0 == all.y0 && c.x1 == all.x1 && c.y1 == all.y1) {
+    if (c.x0 == 0 && c.y0 == 0 && c.x1 == s.width() && c.y1 == s.height()) {
         s.fillAll(rgb);
         return;
     }

@@ -8,14 +8,21 @@
 // two surfaces never meets the C library's slow case of a target a few
 // bytes past its source within a page, wherever the allocator put them.
 //
-// A surface also remembers, while it can, which 64-byte pieces of its rows
-// may differ from the colour it was last filled with as a whole: single
-// pels set since then mark their piece, any other write (everything that
-// takes a row to write through) forgets it all. Filling the whole surface
-// with that colour again then touches only the marked pieces. A picture
-// erased before every run and drawn with a few thousand points is so
-// erased for a few thousand lines instead of all of its megabytes, which
-// cost most when the run is on a core whose cache does not hold them.
+// A new surface, or one filled whole before anyone asked for its rows,
+// holds one colour without writing it: its pages stay untouched (a
+// full-screen picture is megabytes of them) until the first row() writes
+// the colour out, once, under the lock its caller holds. A copy from such
+// a surface may ask for the colour instead (uniformColor) and fill.
+//
+// Once written, a surface also remembers, while it can, which 64-byte
+// pieces of its rows may differ from the colour it was last filled with
+// as a whole: single pels set since then mark their piece, any other write
+// (everything that takes a row to write through) forgets it all. Filling
+// the whole surface with that colour again then touches only the marked
+// pieces. A picture erased before every run and drawn with a few thousand
+// points is so erased for a few thousand lines instead of all of its
+// megabytes, which cost most when the run is on a core whose cache does
+// not hold them.
 #pragma once
 
 #include <atomic>
@@ -118,17 +125,22 @@ public:
     // A row to write through: the surface no longer knows which pels still
     // hold the colour of its last fill.
     uint32_t* row(int y) {
-        uniform_ = false;
-        return pels_.data() + static_cast<size_t>(y) * pitch_;
+        if (unwritten_) writeOut();
+        tracking_ = false;
+        return pels_.get() + static_cast<size_t>(y) * pitch_;
     }
-    const uint32_t* row(int y) const { return pels_.data() + static_cast<size_t>(y) * pitch_; }
+    const uint32_t* row(int y) const {
+        if (unwritten_) writeOut();
+        return pels_.get() + static_cast<size_t>(y) * pitch_;
+    }
     PelRect bounds() const { return PelRect{0, 0, width_, height_}; }
 
     // One device pel, its piece remembered.
     void setDevicePel(int x, int y, uint32_t rgb) {
         const size_t at = static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x);
-        pels_[at] = rgb;
-        if (uniform_) {
+        if (unwritten_) writeOut();
+        pels_.get()[at] = rgb;
+        if (tracking_) {
             const size_t piece = at / kPiecePels;
             touched_[piece / 64] |= uint64_t{1} << (piece % 64);
         }
@@ -147,6 +159,11 @@ public:
     // New logical size; pels that still fit keep their value, new ones get
     // fill.
     void resize(int width, int height, uint32_t fill);
+
+    // True, with the colour in *rgb, while every pel still has the one
+    // colour the surface was made or filled whole with, and no row() has
+    // been asked for since.
+    bool uniformColor(uint32_t* rgb) const;
 
     // Records that pels changed so the main thread can present them, and
     // tells the listener (which must not take this surface's lock). The
@@ -174,18 +191,33 @@ public:
     CopyRecord& lastCopy() { return lastCopy_; }
 
 private:
+    struct FreePels {
+        size_t count = 0;
+        void operator()(uint32_t* p) const { PageAlignedAllocator<uint32_t>().deallocate(p, count); }
+    };
+    using Pels = std::unique_ptr<uint32_t[], FreePels>;
+    // Room for pitch * height pels, not yet written.
+    static Pels allocatePels(size_t pitch, int height);
+    // Writes the uniform colour into every pel; from then on the pels are
+    // what they hold. Const because reading a row needs it; the caller's
+    // hold on mutex() is what keeps two threads from doing it at once.
+    void writeOut() const;
+    size_t pelCount() const;  // of pels_, padding included
+
     SurfaceMutex mutex_;
     int scale_;
     int width_;
     int height_;
     size_t pitch_;
-    std::vector<uint32_t, PageAlignedAllocator<uint32_t>> pels_;
-    // While uniform_, every pel outside the pieces marked in touched_ (a
-    // bit per kPiecePels pels of pels_) holds uniformRgb_.
+    Pels pels_;
+    // While unwritten_, every pel is fillRgb_ and none is in memory yet.
+    // While tracking_, every pel outside the pieces marked in touched_ (a
+    // bit per kPiecePels pels of pels_) holds fillRgb_.
     static constexpr size_t kPiecePels = 16;
-    bool uniform_ = false;
-    uint32_t uniformRgb_ = 0;
-    std::vector<uint64_t> touched_;
+    mutable bool unwritten_ = true;
+    mutable bool tracking_ = false;
+    uint32_t fillRgb_;
+    mutable std::vector<uint64_t> touched_;
     PelRect dirty_;
     std::function<void()> listener_;
     uint64_t id_;
@@ -195,6 +227,8 @@ private:
 // Fills the logical rectangle r (clipped to the surface) with rgb; caller
 // holds the lock.
 void FillRect(Surface& s, const PelRect& r, uint32_t rgb);
+// The same for a rectangle of device pels.
+void FillDevicePels(Surface& s, const PelRect& r, uint32_t rgb);
 // One logical pel (inside the surface): its scale x scale device pels.
 inline void SetPel(Surface& s, int x, int y, uint32_t rgb) {
     const int k = s.scale();

@@ -1,12 +1,16 @@
-// The system font: loaded once, on first use, from the face fontconfig finds
-// (or the built-in boxes), then only read.
+// The system font: loaded once, from the face fontconfig finds (or the
+// built-in boxes), then only read. The load may start ahead on a thread of
+// its own (PreloadSystemFont); the first use waits for it.
 #include "platform/graphics/text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/graphics/text_draw.h"
 #include "platform/graphics/text_font.h"
@@ -68,11 +72,58 @@ void MeasureInk(Font* font) {
     }
 }
 
+namespace {
+// Never freed: a preload still running while the process ends finds
+// nothing torn down under it.
+std::once_flag fontOnce;
+const Font* font = nullptr;
+
+void LoadOnce() {
+    std::call_once(fontOnce, [] { font = LoadSystemFont().release(); });
+}
+
+std::mutex preloadMutex;
+bool preloadStarted = false;
+// Never destroyed, like the font; set while a preload thread is still to
+// be joined.
+std::thread* preloader = nullptr;
+std::atomic<bool> preloadToJoin{false};
+}  // namespace
+
 const Font& ActiveFont() {
-    static std::once_flag once;
-    static std::unique_ptr<Font> font;
-    std::call_once(once, [] { font = LoadSystemFont(); });
+    LoadOnce();
+    // The preload is over once the font is there: its thread goes with
+    // the first use, so no finished thread waits for the exit.
+    if (preloadToJoin.load(std::memory_order_acquire)) FinishFontPreload();
     return *font;
+}
+
+void PreloadSystemFont() {
+    std::lock_guard<std::mutex> lock(preloadMutex);
+    if (preloadStarted) return;
+    preloadStarted = true;
+    try {
+        preloader = new std::thread([] {
+            try {
+                LoadOnce();
+            } catch (const std::exception&) {
+                // The first caller on another thread tries again and sees
+                // the failure itself.
+            }
+        });
+        preloadToJoin.store(true, std::memory_order_release);
+    } catch (const std::exception&) {
+        // No thread to spare: the font loads on first use instead.
+    }
+}
+
+void FinishFontPreload() {
+    std::lock_guard<std::mutex> lock(preloadMutex);
+    if (preloader == nullptr || preloader->get_id() == std::this_thread::get_id()) return;
+    preloader->join();
+    delete preloader;
+    preloader = nullptr;
+    preloadToJoin.store(false, std::memory_order_release);
 }
 
 const FontMetrics& SystemFont() { return ActiveFont().metrics; }

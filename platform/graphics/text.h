@@ -22,6 +22,17 @@ struct FontMetrics {
 // no font file at all it falls back to a built-in box glyph of the same cell).
 const FontMetrics& SystemFont();
 
+// Starts loading the system font on a thread of its own and returns at
+// once, so that finding and rendering the face overlaps other start-up
+// work; the first use waits for that load instead of starting its own.
+// Later calls do nothing.
+void PreloadSystemFont();
+// Waits for that thread to end, if one was started and is still to be
+// waited for. The first use of the font does it; so does shutdown, and
+// anything that ends the process before the font was used, so that the
+// process never ends in the middle of the load.
+void FinishFontPreload();
+
 // Code page 850 byte to Unicode: 0x20..0x7E as ASCII, 0x7F the house sign
 // U+2302, 0x80..0xFF the code page's letters and graphics (0x9F is U+0192).
 // Bytes below 0x20 map to their control code points.

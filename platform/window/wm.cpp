@@ -10,6 +10,7 @@
 
 #include "platform/drivers/shutdown.h"
 #include "platform/graphics/surface.h"
+#include "platform/graphics/text.h"
 #include "platform/window/classes.h"
 #include "platform/window/controls/register.h"
 #include "platform/window/message_queue.h"
@@ -47,9 +48,13 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     // One queue: the main thread's. Another thread asking gets none.
     if (wm::running.load()) return wm::OnMainThread() ? wm::currentQueue : NULLHANDLE;
 
+    // The frame's first layout needs the font; it loads while the display
+    // opens, which mostly waits on the display server.
+    text::PreloadSystemFont();
     std::string error;
     if (!display::Display().open(&error)) {
         // Nothing can be shown without a display; say why once and stop.
+        text::FinishFontPreload();
         std::fprintf(stderr, "%s\n", error.c_str());
         std::fflush(stderr);
         std::exit(1);
@@ -78,6 +83,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     Queue().clear();
     ClearWindowClasses();
     ShutDownDrivers();
+    text::FinishFontPreload();
     wm::running.store(false, std::memory_order_release);
     MarkUserThread(false);
     wm::mainThread.store(std::thread::id());

@@ -177,6 +177,11 @@ TEST(GpiConcurrency, ACopyOfAnotherThreadLetsTheUserThreadInBetweenTwoBands) {
         POINTL all[2] = {{0, 0}, {kCx, kCy}};
         ASSERT_EQ(GpiBitBlt(picture.hps, NULLHANDLE, 2, all, ROP_ZERO, BBO_IGNORE), GPI_OK);
         ASSERT_EQ(GpiBitBlt(other.hps, NULLHANDLE, 2, all, ROP_ONE, BBO_IGNORE), GPI_OK);
+        // Read once, so their pels are written out: a picture of one colour
+        // never read copies as a fill, in one go, and this copy is to go by
+        // bands like that of a drawn picture.
+        (void)picture.pels();
+        (void)other.pels();
         POINTL pts[4] = {{0, 0}, {kCx, kCy}, {0, 0}, {kCx, kCy}};
 
         std::thread user;

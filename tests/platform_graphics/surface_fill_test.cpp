@@ -40,6 +40,11 @@ const FillCase kCases[] = {
          vpm::FillRect(s, s.logicalBounds(), kFill);
          SetSome(s);
      }},
+    {"pels_set_after_a_fill_of_a_surface_not_yet_written", 40, 5, 1,
+     [](vpm::Surface& s) {
+         vpm::FillRect(s, s.logicalBounds(), kFill);  // only the colour is kept
+         SetSome(s);                                  // the pels written out, then set
+     }},
     {"a_whole_fill_of_another_colour", 40, 5, 1,
      [](vpm::Surface& s) {
          vpm::FillRect(s, s.logicalBounds(), kFill);

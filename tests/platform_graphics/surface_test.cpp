@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <mutex>
+
 #include "platform/gpi.h"
 #include "platform/graphics/surface.h"
 
@@ -74,6 +77,90 @@ TEST(Surface, FillRectIsClipped) {
     vpm::FillRect(s, {3, -2, 9, 2}, 7);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(s.row(y)[x], (x >= 3 && y < 2) ? 7u : 0u) << x << "," << y;
+}
+
+// A surface keeps one colour unwritten until a row is asked for; every way
+// of getting there or leaving it shows the same pels as writing them at
+// once, at scale 1 and at scale 2 (sizes and fills logical, rows device).
+TEST(Surface, OneColourIsKeptUnwrittenUntilARowIsAskedFor) {
+    constexpr uint32_t kFill = 0x123456, kOther = 0xABCDEF;
+    struct Case {
+        const char* what;
+        std::function<void(Surface&)> act;
+        bool stillUniform;
+        int width, height;                                // logical, afterwards
+        std::function<uint32_t(int x, int y)> want;       // by logical pel
+    };
+    const Case cases[] = {
+        {"new", [](Surface&) {}, true, 5, 4, [](int, int) { return kFill; }},
+        {"filled whole", [](Surface& s) { vpm::FillRect(s, {-3, -3, 50, 50}, kOther); }, true, 5, 4,
+         [](int, int) { return kOther; }},
+        {"filled whole in device pels", [](Surface& s) { vpm::FillDevicePels(s, s.bounds(), kOther); }, true, 5, 4,
+         [](int, int) { return kOther; }},
+        {"filled in part", [](Surface& s) { vpm::FillRect(s, {0, 0, 2, 4}, kOther); }, false, 5, 4,
+         [](int x, int) { return x < 2 ? kOther : kFill; }},
+        {"row read", [](Surface& s) { (void)static_cast<const Surface&>(s).row(3); }, false, 5, 4,
+         [](int, int) { return kFill; }},
+        {"pel written, then filled whole",
+         [](Surface& s) {
+             vpm::SetPel(s, 1, 1, 7);
+             vpm::FillRect(s, s.logicalBounds(), kOther);
+         },
+         false, 5, 4, [](int, int) { return kOther; }},
+        {"grown with the same colour", [](Surface& s) { s.resize(9, 6, kFill); }, true, 9, 6,
+         [](int, int) { return kFill; }},
+        {"grown with another colour", [](Surface& s) { s.resize(7, 6, kOther); }, false, 7, 6,
+         [](int x, int y) { return x < 5 && y < 4 ? kFill : kOther; }},
+        {"shrunk with another colour", [](Surface& s) { s.resize(3, 2, kOther); }, false, 3, 2,
+         [](int, int) { return kFill; }},
+        {"filled whole, then grown",
+         [](Surface& s) {
+             vpm::FillRect(s, s.logicalBounds(), kOther);
+             s.resize(6, 5, kFill);
+         },
+         false, 6, 5, [](int x, int y) { return x < 5 && y < 4 ? kOther : kFill; }},
+        {"pel written, then grown",
+         [](Surface& s) {
+             vpm::SetPel(s, 4, 3, 7);
+             s.resize(6, 5, kFill);
+         },
+         false, 6, 5, [](int x, int y) { return x == 4 && y == 3 ? 7u : kFill; }},
+    };
+    for (const int scale : {1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " at scale " << scale);
+            Surface s(5, 4, kFill, scale);
+            std::lock_guard lock(s.mutex());
+            c.act(s);
+            uint32_t rgb = 0;
+            ASSERT_EQ(s.uniformColor(&rgb), c.stillUniform);
+            if (c.stillUniform) {
+                EXPECT_EQ(rgb, c.want(0, 0));
+            }
+            ASSERT_EQ(s.logicalWidth(), c.width);
+            ASSERT_EQ(s.logicalHeight(), c.height);
+            ASSERT_EQ(s.width(), c.width * scale);
+            ASSERT_EQ(s.height(), c.height * scale);
+            for (int y = 0; y < s.height(); ++y)
+                for (int x = 0; x < s.width(); ++x)
+                    EXPECT_EQ(s.row(y)[x], c.want(x / scale, y / scale)) << x << "," << y;
+            EXPECT_FALSE(s.uniformColor(&rgb)) << "asking for the rows writes the pels out";
+        }
+    }
+}
+
+// A row handed out before the surface is filled whole sees the fill: the
+// pels stay where they are once written.
+TEST(Surface, ARowTakenBeforeAWholeFillSeesIt) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        Surface s(4, 3, 0, scale);
+        std::lock_guard lock(s.mutex());
+        uint32_t* row = s.row(2 * scale);
+        vpm::FillRect(s, s.logicalBounds(), 0x00FF00);
+        EXPECT_EQ(row, s.row(2 * scale));
+        for (int x = 0; x < s.width(); ++x) EXPECT_EQ(row[x], 0x00FF00u);
+    }
 }
 
 TEST(DefaultColors, TheStandardTable) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/page_aligned.h"
+
 namespace vpm::display {
 
 namespace {
@@ -37,6 +39,13 @@ public:
         const PelRect r = Intersect(dirty, f.bounds());
         if (r.empty()) return;
         if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
+        if (screen != mapped_) {
+            // A new window surface (the first frame, or a new size): its
+            // pages are mapped in at once rather than by the copy's faults.
+            if (r.width() == screen->w && r.height() == screen->h)
+                MapInForWriting(screen->pixels, static_cast<size_t>(screen->pitch) * static_cast<size_t>(screen->h));
+            mapped_ = screen;
+        }
         if (directFormat(screen->format->format) && screen->pitch % 4 == 0)
             CopyFrame(f, r, static_cast<uint32_t*>(screen->pixels), static_cast<size_t>(screen->pitch) / 4);
         else
@@ -55,6 +64,7 @@ public:
 
 private:
     SDL_Window* window_;
+    SDL_Surface* mapped_ = nullptr;  // the surface whose pages were mapped in
     PelRect copied_;
     std::vector<uint32_t> row_;
 };
