@@ -16,10 +16,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/child_process.h"
 #include "bench/support/private_xvfb.h"
 
 extern char** environ;
@@ -47,49 +44,15 @@ constexpr int kSettledReadings = 5;      // in a row, within kSettledKiB
 constexpr long kSettledKiB = 64;
 constexpr int kProbe = 4;                // a 4 × 4 block of pels is looked at
 
-// The program with DISPLAY naming our server (and no Wayland display, so
-// SDL takes X11), stdin and stderr on /dev/null; killed and reaped when it
-// goes out of scope.
-class ProgramOn {
-public:
-    explicit ProgramOn(const std::string& display) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
-                env.emplace_back(*e);
-        env.push_back("DISPLAY=" + display);
-        std::vector<char*> envp;
-        for (std::string& s : env) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>(VORTANE_BINARY), nullptr};
-        if (posix_spawn(&pid_, VORTANE_BINARY, &fa, nullptr, argv, envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&fa);
-    }
-    ~ProgramOn() {
-        if (pid_ > 0 && !reaped_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    ProgramOn(const ProgramOn&) = delete;
-    ProgramOn& operator=(const ProgramOn&) = delete;
-
-    pid_t pid() const { return pid_; }
-    bool running() {
-        if (pid_ <= 0 || reaped_) return false;
-        if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
-        reaped_ = true;
-        return false;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-};
+// Our environment with DISPLAY naming our server and no Wayland display,
+// so SDL takes X11.
+std::vector<std::string> EnvOnDisplay(const std::string& display) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0) env.emplace_back(*e);
+    env.push_back("DISPLAY=" + display);
+    return env;
+}
 
 // A window may vanish between finding and reading it; that is not an error.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
@@ -245,7 +208,7 @@ std::optional<Sample> ResidentAt(int screenW, int screenH, int windowW, int wind
         *why = "cannot open " + server.display();
         return std::nullopt;
     }
-    ProgramOn program(server.display());
+    ChildProcess program({VORTANE_BINARY}, EnvOnDisplay(server.display()));
     const auto started = Clock::now();
     Window w = 0;
     int wx = 0, wy = 0, ww = 0, wh = 0;

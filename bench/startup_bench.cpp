@@ -23,10 +23,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,7 +39,7 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "bench/support/child_process.h"
 
 namespace {
 
@@ -52,53 +48,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kFirstPaintTimeout = std::chrono::seconds(20);
 constexpr auto kSettle = std::chrono::seconds(1);
 constexpr int kProbeHalf = 16;  // the white block looked at: 32 × 32 pels
-
-// A child process with stdin and stderr on /dev/null, killed and reaped
-// when it goes out of scope.
-class Child {
-public:
-    explicit Child(std::vector<std::string> args) {
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&fa);
-    }
-    ~Child() {
-        if (pid_ > 0 && !reaped_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    pid_t pid() const { return pid_; }
-    bool running() {
-        if (pid_ <= 0 || reaped_) return false;
-        if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
-        reaped_ = true;
-        return false;
-    }
-    // The exit status, or -1 when it did not exit normally.
-    int wait() {
-        int status = 0;
-        if (pid_ > 0 && !reaped_ && waitpid(pid_, &status, 0) == pid_) {
-            reaped_ = true;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        reaped_ = true;
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-};
 
 // What shows that a watched program has painted: its top-level window by
 // title, and the colour that most of the block in the window's middle has
@@ -226,7 +175,7 @@ XServer& TheXServer() {
 
 // Seconds from started until the child's window shows what the probe
 // expects; nothing when it exited or took too long.
-std::optional<double> WaitFirstPaint(XServer& x, Child& child, const PaintProbe& probe, Clock::time_point started) {
+std::optional<double> WaitFirstPaint(XServer& x, ChildProcess& child, const PaintProbe& probe, Clock::time_point started) {
     while (Clock::now() - started < kFirstPaintTimeout) {
         if (!child.running()) return std::nullopt;
         Window w = x.findWindow(child.pid(), probe.title);
@@ -239,7 +188,7 @@ std::optional<double> WaitFirstPaint(XServer& x, Child& child, const PaintProbe&
 // Starts a program and waits for its first paint; it is killed afterwards.
 std::optional<double> StartToFirstPaint(XServer& x, std::vector<std::string> args, const PaintProbe& probe) {
     const auto started = Clock::now();
-    Child child(std::move(args));
+    ChildProcess child(std::move(args));
     return WaitFirstPaint(x, child, probe, started);
 }
 
@@ -252,7 +201,7 @@ std::vector<std::string> MatplotlibArgs() { return {BENCH_PYTHON, HENON_SCRIPT};
 
 // Whether the script can plot here at all: Debian's matplotlib with Tk.
 bool HaveMatplotlib() {
-    Child probe({BENCH_PYTHON, "-c", "import matplotlib.pyplot, tkinter"});
+    ChildProcess probe({BENCH_PYTHON, "-c", "import matplotlib.pyplot, tkinter"});
     return probe.wait() == 0;
 }
 
@@ -331,7 +280,7 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
-            Child bare({"/bin/true"});
+            ChildProcess bare({"/bin/true"});
             bare.wait();
         }
         trueSeconds.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
@@ -374,7 +323,7 @@ void BM_IdleAfterFirstPaint(benchmark::State& state) {
     }
     const auto idle = std::chrono::seconds(state.range(0));
     for (auto _ : state) {
-        Child program(ProgramArgs());
+        ChildProcess program(ProgramArgs());
         if (!WaitFirstPaint(x, program, kProgramProbe, Clock::now())) {
             state.SkipWithError("the program exited or showed no white client within 20 s");
             break;

@@ -22,6 +22,7 @@
 #include "program_process.h"
 #include "res/vortane.h"
 #include "test_display.h"
+#include "wait_for.h"
 #include "x11_properties.h"
 #include "x11_screen.h"
 #include "xserver_state.h"
@@ -31,17 +32,6 @@ namespace {
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kDarkBlue = 0x000080;
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-bool WaitFor(const std::function<bool()>& pred, int timeoutMs) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
 enum class Via { Mouse, Keyboard };
 

@@ -1,17 +1,15 @@
 #include "program_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
+
+#include "program_spawn.h"
 
 extern char** environ;
 
@@ -55,22 +53,7 @@ void ProgramProcess::start(const std::vector<EnvChange>& changes) {
     for (auto& kv : env) envp.push_back(kv.data());
     envp.push_back(nullptr);
 
-    pid_ = fork();
-    if (pid_ == 0) {
-        // The program dies with the test, so a failed test leaves nothing
-        // behind; its output is not the test's (a program left running would
-        // hold the test runner's pipes open).
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
-        int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0) _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        char* argv[] = {const_cast<char*>(VORTANE_BINARY), nullptr};
-        execve(VORTANE_BINARY, argv, envp.data());
-        _exit(127);
-    }
+    pid_ = SpawnProgram(VORTANE_BINARY, envp.data(), errPath_);
 }
 
 ProgramProcess::~ProgramProcess() {
@@ -103,12 +86,7 @@ void ProgramProcess::signal(int sig) {
     if (running()) kill(pid_, sig);
 }
 
-std::string ProgramProcess::stderrText() const {
-    std::ifstream in(errPath_);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string ProgramProcess::stderrText() const { return FileText(errPath_); }
 
 bool Xdotool(const std::string& args) {
     std::string cmd = "xdotool " + args + " >/dev/null 2>&1";

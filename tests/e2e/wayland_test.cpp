@@ -23,6 +23,7 @@
 
 #include "program_process.h"
 #include "test_display.h"
+#include "wait_for.h"
 #include "x11_screen.h"
 #include "xserver_state.h"
 
@@ -34,17 +35,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kOutputWidth = 1024, kOutputHeight = 768;
 // weston's panel along the top of its output.
 constexpr int kPanelHeight = 40;
-
-bool WaitFor(const std::function<bool()>& pred, int timeoutMs) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
 // weston with its X11 backend, a runtime folder of its own and one socket.
 class Weston {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "x_image_pels.h"
+
 int Shot::count(uint32_t rgb, int x0, int y0, int x1, int y1) const {
     int n = 0;
     for (int y = std::max(0, y0); y < std::min(height, y1); y++)
@@ -139,18 +141,7 @@ Shot X11Screen::shot() {
     if (!img) return s;
     s.width = a.width;
     s.height = a.height;
-    s.pels.resize(static_cast<size_t>(s.width) * s.height);
-    const bool direct = img->bits_per_pixel == 32 && img->byte_order == LSBFirst && img->red_mask == 0xFF0000 &&
-                        img->green_mask == 0x00FF00 && img->blue_mask == 0x0000FF;
-    for (int y = 0; y < s.height; y++) {
-        uint32_t* out = s.pels.data() + static_cast<size_t>(y) * s.width;
-        if (direct) {
-            const auto* row = reinterpret_cast<const uint32_t*>(img->data + static_cast<size_t>(y) * img->bytes_per_line);
-            for (int x = 0; x < s.width; x++) out[x] = row[x] & 0xFFFFFF;
-        } else {
-            for (int x = 0; x < s.width; x++) out[x] = XGetPixel(img, x, y) & 0xFFFFFF;
-        }
-    }
+    s.pels = RgbPelsOf(img, s.width, s.height);
     XDestroyImage(img);
     return s;
 }

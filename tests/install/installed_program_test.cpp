@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/e2e/program_process.h"
+#include "tests/e2e/wait_for.h"
 #include "tests/e2e/x11_screen.h"
 
 namespace {
@@ -19,15 +20,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 // The action bar across the top of the window is one line of the system
 // font; the picture fills the rest.
 constexpr int kActionBarHeight = 22;
-
-bool WaitFor(const std::function<bool()>& pred, int timeoutMs) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 int WhiteClientPels(const Shot& s, const WindowBox& w) {
     return s.count(kWhite, w.x, w.y + kActionBarHeight, w.x + w.width, w.y + w.height);

@@ -9,16 +9,12 @@
 #include "platform/graphics/text.h"
 #include "platform/graphics/text_font.h"
 #include "platform/graphics/text_font_lookup.h"
+#include "tests/support/same_glyph.h"
 
 namespace {
 
 using vpm::text::Font;
 using vpm::text::Glyph;
-
-bool SameGlyph(const Glyph& a, const Glyph& b) {
-    return a.left == b.left && a.top == b.top && a.width == b.width && a.rows == b.rows &&
-           a.advance == b.advance && a.coverage == b.coverage;
-}
 
 int InkOf(const Glyph& g) {
     int ink = 0;

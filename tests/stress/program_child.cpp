@@ -1,16 +1,15 @@
 #include "program_child.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "tests/e2e/program_spawn.h"
+
+extern char** environ;
 
 std::string ExitStatus::text() const {
     if (!ended) return "still running";
@@ -19,18 +18,7 @@ std::string ExitStatus::text() const {
 }
 
 ProgramChild::ProgramChild(const std::string& binary, const std::string& stderrPath) : errPath_(stderrPath) {
-    pid_ = fork();
-    if (pid_ == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
-        int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0) _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    pid_ = SpawnProgram(binary, environ, errPath_);
 }
 
 ProgramChild::~ProgramChild() {
@@ -66,9 +54,4 @@ void ProgramChild::signal(int sig) {
     if (running()) kill(pid_, sig);
 }
 
-std::string ProgramChild::stderrText() const {
-    std::ifstream in(errPath_);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string ProgramChild::stderrText() const { return FileText(errPath_); }

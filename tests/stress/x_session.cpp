@@ -12,6 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/e2e/x_image_pels.h"
+
 namespace {
 
 std::atomic<unsigned long> gErrors{0};
@@ -232,18 +234,7 @@ Shot XSession::shot(int x, int y, int width, int height) {
     s.y0 = y;
     s.width = x1 - x;
     s.height = y1 - y;
-    s.pels.resize(static_cast<size_t>(s.width) * s.height);
-    const bool direct = img->bits_per_pixel == 32 && img->byte_order == LSBFirst && img->red_mask == 0xFF0000 &&
-                        img->green_mask == 0x00FF00 && img->blue_mask == 0x0000FF;
-    for (int row = 0; row < s.height; row++) {
-        uint32_t* out = s.pels.data() + static_cast<size_t>(row) * s.width;
-        if (direct) {
-            const auto* in = reinterpret_cast<const uint32_t*>(img->data + static_cast<size_t>(row) * img->bytes_per_line);
-            for (int col = 0; col < s.width; col++) out[col] = in[col] & 0xFFFFFF;
-        } else {
-            for (int col = 0; col < s.width; col++) out[col] = XGetPixel(img, col, row) & 0xFFFFFF;
-        }
-    }
+    s.pels = RgbPelsOf(img, s.width, s.height);
     XDestroyImage(img);
     return s;
 }

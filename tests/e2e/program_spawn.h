@@ -1,0 +1,15 @@
+// Starting the real program as a child of a test, and reading what it
+// wrote on stderr: shared by the end-to-end tests and the stress driver.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// Forks and runs binary with envp; its stdin and stdout are /dev/null, its
+// stderr goes to the file stderrPath (made anew). The child dies with its
+// parent, so a failed test leaves nothing behind. -1 when fork fails.
+pid_t SpawnProgram(const std::string& binary, char* const envp[], const std::string& stderrPath);
+
+// The whole of a file, empty when it cannot be read.
+std::string FileText(const std::string& path);
