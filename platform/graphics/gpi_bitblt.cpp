@@ -211,9 +211,9 @@ LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG 
         // that the last thing done to the target was the same copy from the
         // same source, with neither surface changed after it, every pel
         // already is what it would write.
-        const std::vector<int64_t> what{tw, th, sw, sh, aptl[0].x, aptl[0].y, aptl[2].x, aptl[2].y,
-                                        tt.area.x0, tt.area.y0, tt.area.x1, tt.area.y1,
-                                        st.area.x0, st.area.y0, st.area.x1, st.area.y1};
+        const Surface::CopyRecord::What what{tw, th, sw, sh, aptl[0].x, aptl[0].y, aptl[2].x, aptl[2].y,
+                                             tt.area.x0, tt.area.y0, tt.area.x1, tt.area.y1,
+                                             st.area.x0, st.area.y0, st.area.x1, st.area.y1};
         const bool fromUserThread = IsUserThread();
         std::function<void()> bandHook;
         const std::function<bool()> userWaits = [&] {

@@ -25,6 +25,7 @@
 // not hold them.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -183,7 +184,9 @@ public:
     // bit-block transfer): what it was, and the generations of both
     // surfaces right after it.
     struct CopyRecord {
-        std::vector<int64_t> what;
+        // The copy's sizes, points and both devices' areas.
+        using What = std::array<int64_t, 16>;
+        What what{};
         uint64_t sourceId = 0;
         uint64_t sourceGeneration = 0;
         uint64_t generationAfter = 0;
