@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -102,18 +103,29 @@ void PreloadSystemFont() {
     std::lock_guard<std::mutex> lock(preloadMutex);
     if (preloadStarted) return;
     preloadStarted = true;
+    // The display library sets and restores the process's locale while it
+    // opens (for its input method), and setlocale is not safe against
+    // another thread's locale-dependent calls; fontconfig parses numbers
+    // with them. The preload reads a copy of the locale of this moment.
+    locale_t ownLocale = duplocale(LC_GLOBAL_LOCALE);
     try {
-        preloader = new std::thread([] {
+        preloader = new std::thread([ownLocale] {
+            if (ownLocale != locale_t{}) uselocale(ownLocale);
             try {
                 LoadOnce();
             } catch (const std::exception&) {
                 // The first caller on another thread tries again and sees
                 // the failure itself.
             }
+            if (ownLocale != locale_t{}) {
+                uselocale(LC_GLOBAL_LOCALE);
+                freelocale(ownLocale);
+            }
         });
         preloadToJoin.store(true, std::memory_order_release);
     } catch (const std::exception&) {
         // No thread to spare: the font loads on first use instead.
+        if (ownLocale != locale_t{}) freelocale(ownLocale);
     }
 }
 

@@ -48,6 +48,9 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     // One queue: the main thread's. Another thread asking gets none.
     if (wm::running.load()) return wm::OnMainThread() ? wm::currentQueue : NULLHANDLE;
 
+    // Before the first thread of ours: nothing may read the environment
+    // while it is written.
+    display::Display().prepareEnvironment();
     // The frame's first layout needs the font; it loads while the display
     // opens, which mostly waits on the display server.
     text::PreloadSystemFont();

@@ -77,6 +77,11 @@ class DisplayDriver {
 public:
     virtual ~DisplayDriver() = default;
 
+    // Writes the environment variables the display library reads. Called
+    // on the main thread before the platform starts any other thread:
+    // setenv while another thread reads the environment can crash that
+    // thread. open() does it too, for callers that open directly.
+    virtual void prepareEnvironment() {}
     // Connects to the display. False with a one-line reason when none can
     // be opened.
     virtual bool open(std::string* error) = 0;

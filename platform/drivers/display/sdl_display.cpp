@@ -38,17 +38,23 @@ constexpr int kKeyRepeatPollMs = 10;
 
 class SdlDisplay final : public DisplayDriver {
 public:
+    void prepareEnvironment() override {
+        if (environmentPrepared_) return;
+        environmentPrepared_ = true;
+        KeepSessionBusFromAutolaunching();
+        // The class (X11) and application id (Wayland) by which desktops
+        // match our windows to the desktop file, its icon and name.
+        setenv("SDL_VIDEO_X11_WMCLASS", VPM_APPLICATION_ID, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", VPM_APPLICATION_ID, 0);
+    }
+
     bool open(std::string* error) override {
         if (opened_) return true;
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const char* x11 = std::getenv("DISPLAY");
         std::vector<std::string> candidates = VideoDriverCandidates(wayland, x11);
         std::string lastError;
-        KeepSessionBusFromAutolaunching();
-        // The class (X11) and application id (Wayland) by which desktops
-        // match our windows to the desktop file, its icon and name.
-        setenv("SDL_VIDEO_X11_WMCLASS", VPM_APPLICATION_ID, 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", VPM_APPLICATION_ID, 0);
+        prepareEnvironment();
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -454,6 +460,7 @@ private:
     }
 
     bool opened_ = false;
+    bool environmentPrepared_ = false;
     bool x11_ = false;
     int scale_ = 1;          // device pels per logical pel
     int geometryScale_ = 1;  // SDL's window places and sizes per logical pel
