@@ -178,15 +178,29 @@ TEST(NoDisplay, PrintsOneLineAndExitsNonzero) {
     EXPECT_NE(err.find("display"), std::string::npos) << err;
 }
 
-// Process ids of the running processes whose name is `name`.
-std::set<int> ProcessesNamed(const std::string& name) {
+// Whether the process's environment has `variable` (as "NAME=value").
+bool EnvironmentHas(const std::filesystem::path& process, const std::string& variable) {
+    std::ifstream environ(process / "environ", std::ios::binary);
+    std::string entry;
+    while (std::getline(environ, entry, '\0'))
+        if (entry == variable) return true;
+    return false;
+}
+
+// Process ids of the running processes whose name is `name` and which
+// were started on this test's display: a daemon that another session on
+// the machine starts meanwhile is none of ours.
+std::set<int> ProcessesNamedOnOurDisplay(const std::string& name) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string ourDisplay = std::string("DISPLAY=") + (display ? display : "");
     std::set<int> pids;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
         std::ifstream comm(entry.path() / "comm");
         std::string got;
-        if (std::getline(comm, got) && got == name) pids.insert(std::stoi(pid));
+        if (std::getline(comm, got) && got == name && EnvironmentHas(entry.path(), ourDisplay))
+            pids.insert(std::stoi(pid));
     }
     return pids;
 }
@@ -198,7 +212,7 @@ TEST(ProgramOnXAlone, EndsBySigtermWithZeroAndLeavesNoProcessBehind) {
     const TestDisplay& display = PrepareTestDisplay();
     if (!display.usable) GTEST_SKIP() << display.whyNot;
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    const std::set<int> busesBefore = ProcessesNamed("dbus-daemon");
+    const std::set<int> busesBefore = ProcessesNamedOnOurDisplay("dbus-daemon");
     X11Screen screen;
     ASSERT_TRUE(screen.ok());
     ProgramProcess program;
@@ -207,7 +221,7 @@ TEST(ProgramOnXAlone, EndsBySigtermWithZeroAndLeavesNoProcessBehind) {
     EXPECT_EQ(program.waitExit(10000), 0);
     EXPECT_EQ(program.stderrText(), "");
     std::set<int> started;
-    for (int pid : ProcessesNamed("dbus-daemon"))
+    for (int pid : ProcessesNamedOnOurDisplay("dbus-daemon"))
         if (!busesBefore.count(pid)) started.insert(pid);
     EXPECT_TRUE(started.empty()) << "a dbus-daemon was started and left running";
     for (int pid : started) kill(pid, SIGTERM);
