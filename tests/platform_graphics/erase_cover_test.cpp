@@ -358,6 +358,48 @@ TEST_P(EraseCover, PelsAreThoseOfAnEraseMadeAtOnce) {
 INSTANTIATE_TEST_SUITE_P(AfterTheErase, EraseCover, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CoverCase>& i) { return std::string(i.param.what); });
 
+// A waiting fill goes only to a writer whose rectangle holds all of it:
+// one pel short on any side, and it stays, to be made when read.
+TEST(EraseCover, AWaitingFillIsHandedOutOnlyWhenAllOfItIsInside) {
+    const PelRect waiting{2, 3, 10, 8};
+    struct Case {
+        const char* what;
+        PelRect writer;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the_same_rectangle", waiting, true},
+        {"a_larger_one", {0, 0, 12, 9}, true},
+        {"one_short_on_the_left", {3, 3, 10, 8}, false},
+        {"one_short_on_the_right", {2, 3, 9, 8}, false},
+        {"one_short_at_the_top", {2, 4, 10, 8}, false},
+        {"one_short_at_the_bottom", {2, 3, 10, 7}, false},
+        {"none", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vpm::Surface s(12, 9, 0x000080);
+        std::lock_guard lock(s.mutex());
+        s.fillLater(waiting, 0x00FF00);
+        vpm::Surface::PendingFill got;
+        EXPECT_EQ(s.takePendingFillInside(c.writer, &got), c.taken);
+        EXPECT_EQ(s.fillPending(), !c.taken);
+        if (c.taken) {
+            EXPECT_EQ(got.rgb, 0x00FF00u);
+            EXPECT_EQ(std::vector<int>({got.area.x0, got.area.y0, got.area.x1, got.area.y1}),
+                      std::vector<int>({waiting.x0, waiting.y0, waiting.x1, waiting.y1}));
+        }
+        // Read: the fill shows exactly where it waited, unless it was taken.
+        const vpm::Surface& read = s;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                const bool in = !c.taken && x >= waiting.x0 && x < waiting.x1 && y >= waiting.y0 && y < waiting.y1;
+                ASSERT_EQ(read.row(y)[x], in ? 0x00FF00u : 0x000080u) << "at " << x << ", " << y;
+            }
+        EXPECT_FALSE(s.fillPending());
+    }
+}
+
 // Where the fill of an erase shows, and where the copy: whichever came
 // last, pel for pel, on a window that fills its host.
 TEST(EraseCover, TheErasedColourShowsWhereNoCopyReached) {
