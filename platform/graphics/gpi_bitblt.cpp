@@ -112,6 +112,18 @@ bool CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
     const PelRect copied{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
                          dstRow0 + static_cast<int>(rows.size())};
 
+    // A fill still waiting on the target (an erase) that this copy
+    // overwrites whole is not made: the copy writes every pel of copied,
+    // one source pel for each whatever rows and columns a compress drops
+    // of the source. What the copy leaves unwritten when it gives way
+    // waits again.
+    Surface::PendingFill covered;
+    const bool overwrites = &src != &dst && dst.takePendingFillInside(copied, &covered);
+    const auto giveBackFrom = [&](int row) {
+        if (overwrites)
+            dst.fillLater(Intersect(covered.area, PelRect{copied.x0, row, copied.x1, copied.y1}), covered.rgb);
+    };
+
     uint32_t rgb = 0;
     if (src.uniformColor(&rgb)) {
         // A source of one colour throughout (a picture just erased): every
@@ -143,6 +155,7 @@ bool CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
     const size_t built = StretchCopyUntil(in, PelPlane{dst.row(0), dst.pitch()}, dstCol0, cols, dstRow0, rows, stop);
     dst.markDirtyDevice(PelRect{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
                                 dstRow0 + static_cast<int>(built)});
+    if (built < rows.size()) giveBackFrom(dstRow0 + static_cast<int>(built));
     return built == rows.size();
 }
 

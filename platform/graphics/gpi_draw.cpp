@@ -29,7 +29,9 @@ void CountPel(PresentationSpace& ps) {
 
 }  // namespace
 
-// Fills the whole device with the reset background colour.
+// Fills the whole device with the reset background colour, once its pels
+// are next wanted: a paint erases the window and then copies the picture
+// over all of it, and that copy alone writes them.
 BOOL GpiErase(HPS hps) {
     std::shared_ptr<PresentationSpace> ps = PresentationSpaces().find(hps);
     if (!ps) return FALSE;
@@ -37,7 +39,7 @@ BOOL GpiErase(HPS hps) {
     if (!PsTarget(*ps, &t)) return FALSE;
     std::lock_guard lock(t.surface->mutex());
     const DeviceArea device(t.area, *t.surface);
-    FillRect(*t.surface, device.clip, kBackgroundRgb);
+    t.surface->fillLater(t.surface->toDevice(device.clip), kBackgroundRgb);
     t.surface->markDirty(device.clip);
     return TRUE;
 }

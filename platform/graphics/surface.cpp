@@ -79,13 +79,41 @@ void Surface::writeOut() const {
     touched_.assign((pelCount() / kPiecePels + 63) / 64, 0);
 }
 
+void Surface::fillNow() const {
+    pendingFill_ = false;
+    // Only ever made on a surface that is not const itself: the surfaces
+    // live on the heap, and a read through a const one must see the fill.
+    FillDevicePels(const_cast<Surface&>(*this), pending_.area, pending_.rgb);
+}
+
+void Surface::fillLater(const PelRect& r, uint32_t rgb) {
+    const PelRect c = Intersect(r, bounds());
+    if (c.empty()) return;
+    const PelRect both = Union(c, pending_.area);
+    const bool covers = both.x0 == c.x0 && both.y0 == c.y0 && both.x1 == c.x1 && both.y1 == c.y1;
+    if (pendingFill_ && !covers) fillNow();
+    pending_ = PendingFill{c, rgb};
+    pendingFill_ = true;
+}
+
+bool Surface::takePendingFillInside(const PelRect& r, PendingFill* out) {
+    if (!pendingFill_) return false;
+    const PelRect a = pending_.area;
+    if (a.x0 < r.x0 || a.y0 < r.y0 || a.x1 > r.x1 || a.y1 > r.y1) return false;
+    *out = pending_;
+    pendingFill_ = false;
+    return true;
+}
+
 bool Surface::uniformColor(uint32_t* rgb) const {
+    if (pendingFill_) fillNow();
     if (!unwritten_) return false;
     *rgb = fillRgb_;
     return true;
 }
 
 void Surface::fillAll(uint32_t rgb) {
+    if (pendingFill_) fillNow();
     if (unwritten_) {
         fillRgb_ = rgb;
         return;
@@ -121,6 +149,7 @@ void Surface::resize(int width, int height, uint32_t fill) {
     width = NonNegative(width) * scale_;
     height = NonNegative(height) * scale_;
     if (width == width_ && height == height_) return;
+    if (pendingFill_) fillNow();
     const size_t pitch = PitchFor(width);
     Pels pels = allocatePels(pitch, height);
     // Old and new pels alike of the one colour: nothing to write yet.

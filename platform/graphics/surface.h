@@ -23,6 +23,11 @@
 // points is so erased for a few thousand lines instead of all of its
 // megabytes, which cost most when the run is on a core whose cache does
 // not hold them.
+//
+// A fill may also wait (fillLater) until its pels are next wanted, by
+// anything that reads or writes them, or go unmade when a copy overwrites
+// every one of them first: a paint erases the window and then copies the
+// picture over it, and without the wait it would write each pel twice.
 #pragma once
 
 #include <array>
@@ -126,11 +131,13 @@ public:
     // A row to write through: the surface no longer knows which pels still
     // hold the colour of its last fill.
     uint32_t* row(int y) {
+        if (pendingFill_) fillNow();
         if (unwritten_) writeOut();
         tracking_ = false;
         return pels_.get() + static_cast<size_t>(y) * pitch_;
     }
     const uint32_t* row(int y) const {
+        if (pendingFill_) fillNow();
         if (unwritten_) writeOut();
         return pels_.get() + static_cast<size_t>(y) * pitch_;
     }
@@ -139,6 +146,7 @@ public:
     // One device pel, its piece remembered.
     void setDevicePel(int x, int y, uint32_t rgb) {
         const size_t at = static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x);
+        if (pendingFill_) fillNow();
         if (unwritten_) writeOut();
         pels_.get()[at] = rgb;
         if (tracking_) {
@@ -149,6 +157,26 @@ public:
     // Every device pel rgb; cheap when the last such fill was rgb too and
     // little has been set since.
     void fillAll(uint32_t rgb);
+
+    // A fill of device pels r (clipped to the surface) with rgb that is made
+    // only when its pels are next wanted: by whatever reads, writes or
+    // fills the surface, or resizes it, first. A copy that is about to
+    // write every one of those pels takes the fill away instead
+    // (takePendingFillInside), and an erase followed by a copy of a picture
+    // over all of it writes the pels once, not twice. A second fill while
+    // one is waiting makes the first one, unless it covers it.
+    void fillLater(const PelRect& r, uint32_t rgb);
+    struct PendingFill {
+        PelRect area;  // device pels
+        uint32_t rgb = 0;
+    };
+    // When a fill is waiting and lies inside r (device pels): forgets it and
+    // hands it out, for a writer that overwrites all of r and nothing else
+    // before; that writer gives back, through fillLater, the part it did not
+    // write after all. Otherwise false, and the fill still waits.
+    bool takePendingFillInside(const PelRect& r, PendingFill* out);
+    // Whether a fill is waiting; for tests.
+    bool fillPending() const { return pendingFill_; }
 
     int logicalWidth() const { return width_ / scale_; }
     int logicalHeight() const { return height_ / scale_; }
@@ -205,6 +233,8 @@ private:
     // what they hold. Const because reading a row needs it; the caller's
     // hold on mutex() is what keeps two threads from doing it at once.
     void writeOut() const;
+    // Makes the waiting fill. Const for the same reason as writeOut.
+    void fillNow() const;
     size_t pelCount() const;  // of pels_, padding included
 
     SurfaceMutex mutex_;
@@ -217,6 +247,8 @@ private:
     // While tracking_, every pel outside the pieces marked in touched_ (a
     // bit per kPiecePels pels of pels_) holds fillRgb_.
     static constexpr size_t kPiecePels = 16;
+    mutable bool pendingFill_ = false;
+    PendingFill pending_;  // while pendingFill_
     mutable bool unwritten_ = true;
     mutable bool tracking_ = false;
     uint32_t fillRgb_;
