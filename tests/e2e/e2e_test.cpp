@@ -180,9 +180,9 @@ TEST(NoDisplay, PrintsOneLineAndExitsNonzero) {
 
 // Whether the process's environment has `variable` (as "NAME=value").
 bool EnvironmentHas(const std::filesystem::path& process, const std::string& variable) {
-    std::ifstream environ(process / "environ", std::ios::binary);
+    std::ifstream file(process / "environ", std::ios::binary);
     std::string entry;
-    while (std::getline(environ, entry, '\0'))
+    while (std::getline(file, entry, '\0'))
         if (entry == variable) return true;
     return false;
 }
