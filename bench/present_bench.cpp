@@ -9,9 +9,11 @@
 //
 // Through SDL on an X server (needs DISPLAY, skipped without): the SDL
 // driver itself with one borderless host and a surface of its size;
-// present() and showPresented() are timed together. The main thread's CPU
-// time is the cost to the program; the wall time also holds the X server's
-// own copy, which it makes in its process while we wait for it.
+// present() and showPresented() are timed together, and in other frames
+// each on its own for the split. The main thread's CPU time is the cost to
+// the program; the wall time also holds the X server's own copy, which it
+// makes in its process while we wait for it. That cost depends on where
+// the scheduler puts the server: pin both (taskset) to see one placement.
 //   Xvfb :99 -screen 0 1920x1080x24 -nolisten tcp &
 //   DISPLAY=:99 build/bench/present_bench
 #include <benchmark/benchmark.h>
@@ -78,9 +80,10 @@ private:
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
-void ReportFrame(benchmark::State& state, const Spent& frame, const Spent& copy, size_t bytes, int width,
-                 int height) {
-    const double n = static_cast<double>(state.iterations());
+// frame and copy each over `frames` frames (of the state's iterations).
+void ReportFrame(benchmark::State& state, const Spent& frame, const Spent& copy, double frames, size_t bytes,
+                 int width, int height) {
+    const double n = frames;
     if (n <= 0) return;
     state.counters["frame_us"] = frame.wall / n * 1e6;
     state.counters["frame_cpu_us"] = frame.cpu / n * 1e6;
@@ -151,7 +154,7 @@ void BM_PresentNullDisplay(benchmark::State& state, bool maximised) {
         }
         state.SetIterationTime(seconds);
     }
-    ReportFrame(state, present, plain, bytes, width, height);
+    ReportFrame(state, present, plain, static_cast<double>(state.iterations()), bytes, width, height);
     // Each timed call must have put one frame on the screen.
     state.counters["presents_per_frame"] =
         Ratio(static_cast<double>(TestPresentCount() - presentsBefore), static_cast<double>(state.iterations()));
@@ -229,35 +232,54 @@ void BM_PresentSdl(benchmark::State& state, int width, int height) {
     d.present(host, frame, all);
     d.showPresented(host, all);
 
-    Spent whole, copyIn, show, plain;
+    // Whole frames, and frames split into their two halves, in turns of
+    // two, so that each kind has the memcpy both before and after it. A
+    // whole frame is timed by two stamps, as the memcpy is: the stamp
+    // between the halves (a system call for the thread's CPU time) would
+    // otherwise count against the frame alone.
+    Spent whole, plain, copyIn, show, plainBesideSplit;
+    double wholeFrames = 0, splitFrames = 0;
     bool copyFirst = false;
+    int64_t i = 0;
     for (auto _ : state) {
         // Untimed: whatever the server sent since the last frame.
         vpm::display::Event e;
         while (d.poll(&e)) {
         }
         copyFirst = !copyFirst;
-        if (copyFirst) copy.run(&plain);
-        const Stamp t0 = Stamp::now();
-        d.present(host, frame, all);
-        const Stamp t1 = Stamp::now();
-        d.showPresented(host, all);
-        const Stamp t2 = Stamp::now();
-        if (!copyFirst) copy.run(&plain);
-        whole.add(t0, t2);
-        copyIn.add(t0, t1);
-        show.add(t1, t2);
+        const bool split = (i++ / 2) % 2 == 1;
+        Spent& besideIt = split ? plainBesideSplit : plain;
+        if (copyFirst) copy.run(&besideIt);
+        Stamp t0, t1, t2;
+        if (split) {
+            t0 = Stamp::now();
+            d.present(host, frame, all);
+            t1 = Stamp::now();
+            d.showPresented(host, all);
+            t2 = Stamp::now();
+            copyIn.add(t0, t1);
+            show.add(t1, t2);
+            splitFrames++;
+        } else {
+            t0 = Stamp::now();
+            d.present(host, frame, all);
+            d.showPresented(host, all);
+            t2 = Stamp::now();
+            whole.add(t0, t2);
+            wholeFrames++;
+        }
+        if (!copyFirst) copy.run(&besideIt);
         state.SetIterationTime(std::chrono::duration<double>(t2.wall - t0.wall).count());
     }
-    ReportFrame(state, whole, plain, bytes, frame.width, frame.height);
-    const double n = static_cast<double>(state.iterations());
-    if (n > 0) {
+    ReportFrame(state, whole, plain, wholeFrames, bytes, frame.width, frame.height);
+    if (splitFrames > 0) {
         // Where a frame's time goes: our copy into SDL's surface, and the
         // request to the X server (with the wait for its copy).
+        const double n = splitFrames;
         state.counters["present_cpu_us"] = copyIn.cpu / n * 1e6;
         state.counters["show_cpu_us"] = show.cpu / n * 1e6;
         state.counters["show_us"] = show.wall / n * 1e6;
-        state.counters["present_cpu_per_memcpy_cpu"] = Ratio(copyIn.cpu, plain.cpu);
+        state.counters["present_cpu_per_memcpy_cpu"] = Ratio(copyIn.cpu, plainBesideSplit.cpu);
     }
     d.destroyHost(host);
     d.close();

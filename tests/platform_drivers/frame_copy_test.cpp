@@ -1,6 +1,7 @@
 // A frame's changed area copied into a window's pels in one pass, the open
 // overlay (a pulldown) composed where it lies: against a plain model that
-// composes first and copies after, over a table of overlay places.
+// composes first and copies after, over a table of overlay places, with
+// the stores through the caches and streamed past them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace {
 using vpm::PelRect;
 using vpm::display::CopyFrame;
 using vpm::display::Frame;
+using vpm::display::FrameStores;
 
 constexpr int kWidth = 40, kHeight = 30;
 constexpr size_t kPitch = 48;  // rows longer than the frame, as surfaces have
@@ -52,20 +54,23 @@ TEST_P(FrameCopy, MatchesComposingFirstAndCopyingAfter) {
         f.overlayRect = c.overlay;
     }
     const size_t targetPitch = kWidth + 5;
-    std::vector<uint32_t> target(targetPitch * kHeight, kUntouched);
-    CopyFrame(f, c.area, target.data(), targetPitch);
+    for (FrameStores stores : {FrameStores::Cached, FrameStores::Streamed}) {
+        SCOPED_TRACE(stores == FrameStores::Cached ? "cached stores" : "streamed stores");
+        std::vector<uint32_t> target(targetPitch * kHeight, kUntouched);
+        CopyFrame(f, c.area, target.data(), targetPitch, stores);
 
-    const PelRect copied = vpm::Intersect(c.area, PelRect{0, 0, kWidth, kHeight});
-    for (int y = 0; y < kHeight; y++)
-        for (int x = 0; x < kWidth; x++) {
-            uint32_t want = kUntouched;
-            if (x >= copied.x0 && x < copied.x1 && y >= copied.y0 && y < copied.y1) {
-                want = BasePel(x, y);
-                const PelRect& o = c.overlay;
-                if (c.open && x >= o.x0 && x < o.x1 && y >= o.y0 && y < o.y1) want = OverlayPel(x - o.x0, y - o.y0);
+        const PelRect copied = vpm::Intersect(c.area, PelRect{0, 0, kWidth, kHeight});
+        for (int y = 0; y < kHeight; y++)
+            for (int x = 0; x < kWidth; x++) {
+                uint32_t want = kUntouched;
+                if (x >= copied.x0 && x < copied.x1 && y >= copied.y0 && y < copied.y1) {
+                    want = BasePel(x, y);
+                    const PelRect& o = c.overlay;
+                    if (c.open && x >= o.x0 && x < o.x1 && y >= o.y0 && y < o.y1) want = OverlayPel(x - o.x0, y - o.y0);
+                }
+                ASSERT_EQ(target[static_cast<size_t>(y) * targetPitch + x], want) << "at " << x << "," << y;
             }
-            ASSERT_EQ(target[static_cast<size_t>(y) * targetPitch + x], want) << "at " << x << "," << y;
-        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

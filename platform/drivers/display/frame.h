@@ -24,11 +24,19 @@ struct Frame {
     PelRect bounds() const { return PelRect{0, 0, width, height}; }
 };
 
+// How the copy writes the target: through the caches, or past them for a
+// target that goes to another process next (see StreamPels).
+enum class FrameStores { Cached, Streamed };
+
 // Copies the area (clipped to the frame) into target, whose row y starts at
-// target + y * targetPitch, with the overlay where it lies.
-void CopyFrame(const Frame& frame, const PelRect& area, uint32_t* target, size_t targetPitch);
+// target + y * targetPitch, with the overlay where it lies. Streamed stores
+// are finished (ordered) before it returns.
+void CopyFrame(const Frame& frame, const PelRect& area, uint32_t* target, size_t targetPitch,
+               FrameStores stores = FrameStores::Cached);
 // One row's pels x0 .. x1 - 1 (within the frame) into the row `out` (pel x
-// goes to out[x]), with the overlay where it lies.
-void CopyFrameRow(const Frame& frame, int y, int x0, int x1, uint32_t* out);
+// goes to out[x]), with the overlay where it lies. Streamed stores are
+// left for the caller to finish.
+void CopyFrameRow(const Frame& frame, int y, int x0, int x1, uint32_t* out,
+                  FrameStores stores = FrameStores::Cached);
 
 }  // namespace vpm::display

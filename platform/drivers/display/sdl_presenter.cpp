@@ -47,7 +47,8 @@ public:
             mapped_ = screen;
         }
         if (directFormat(screen->format->format) && screen->pitch % 4 == 0)
-            CopyFrame(f, r, static_cast<uint32_t*>(screen->pixels), static_cast<size_t>(screen->pitch) / 4);
+            CopyFrame(f, r, static_cast<uint32_t*>(screen->pixels), static_cast<size_t>(screen->pitch) / 4,
+                      storesFor(r));
         else
             copyConverting(f, r, static_cast<uint8_t*>(screen->pixels), screen->pitch, screen->format->BytesPerPixel,
                            screen->format->format, &row_);
@@ -63,6 +64,19 @@ public:
     }
 
 private:
+    // The window's pels go to the display server and are never read here
+    // again. Once the server has read them, on another core, a cached
+    // store first takes each line back from that core's cache: on a
+    // machine of several caches a whole-window copy then costs several
+    // memcpys. Streamed past the caches it costs about one, wherever the
+    // server runs. A small area is left in the caches, where the server
+    // finds it at once and the line fetches hardly count.
+    static FrameStores storesFor(const PelRect& r) {
+        constexpr size_t kStreamFromBytes = 256 * 1024;
+        const size_t bytes = static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()) * sizeof(uint32_t);
+        return bytes >= kStreamFromBytes ? FrameStores::Streamed : FrameStores::Cached;
+    }
+
     SDL_Window* window_;
     SDL_Surface* mapped_ = nullptr;  // the surface whose pages were mapped in
     PelRect copied_;
