@@ -180,7 +180,7 @@ LONG GpiSetPel(HPS hps, PPOINTL pptlPoint) {
         if (device.contains(at.x, at.y)) {
             const int col = device.column(at.x), row = device.row(at.y);
             SetPel(s, col, row, path.rgb);
-            s.markDirty(PelRect{col, row, col + 1, row + 1});
+            s.markPelDirty(col, row);
         }
     }
     CountPel(*ps);
