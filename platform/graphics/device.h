@@ -3,7 +3,10 @@
 // target follows the window's place in its host surface.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "platform/graphics/surface.h"
 #include "platform/types.h"
@@ -22,7 +25,13 @@ public:
         std::shared_ptr<Surface> surface;
         PelRect area;
     };
-    virtual bool target(Target* out) = 0;
+    bool target(Target* out) const;
+
+    // Counts the changes of the target. A caller that keeps a target it was
+    // given (setting pel after pel through one space) may go on drawing
+    // into it while the count is what it was before it asked for the
+    // target; the count moves after each change is in place.
+    uint64_t targetChanges() const { return changes_.load(std::memory_order_acquire); }
 
     virtual bool isMemory() const { return false; }
 
@@ -31,6 +40,17 @@ public:
         *planes = 1;
         *bitsPerPel = 24;
     }
+
+protected:
+    // What the kind of context makes its target; each is counted.
+    void setTarget(std::shared_ptr<Surface> surface, const PelRect& area);
+    void clearTarget();
+
+private:
+    mutable std::mutex mutex_;
+    Target target_;  // guarded by mutex_, like valid_
+    bool valid_ = false;
+    std::atomic<uint64_t> changes_{0};
 };
 
 // Handle table for contexts. Handles are never reused while the process

@@ -2,6 +2,29 @@
 #include "platform/graphics/handle_table.h"
 
 namespace vpm {
+
+bool DeviceContext::target(Target* out) const {
+    std::lock_guard lock(mutex_);
+    if (!valid_) return false;
+    *out = target_;
+    return true;
+}
+
+void DeviceContext::setTarget(std::shared_ptr<Surface> surface, const PelRect& area) {
+    std::lock_guard lock(mutex_);
+    target_.surface = std::move(surface);
+    target_.area = area;
+    valid_ = target_.surface != nullptr;
+    changes_.fetch_add(1, std::memory_order_release);
+}
+
+void DeviceContext::clearTarget() {
+    std::lock_guard lock(mutex_);
+    target_ = Target{};
+    valid_ = false;
+    changes_.fetch_add(1, std::memory_order_release);
+}
+
 namespace {
 HandleTable<DeviceContext>& Contexts() {
     static HandleTable<DeviceContext>* table = new HandleTable<DeviceContext>(kDeviceContextTag);

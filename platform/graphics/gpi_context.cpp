@@ -81,6 +81,7 @@ BOOL GpiSetPageViewport(HPS hps, PRECTL prclViewport) {
     std::lock_guard<std::mutex> lock(ps->mutex);
     ps->viewport = vp;
     ps->transform.setPageViewport(ps->page, vp);
+    ps->pelStateChanged();
     return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // Drawing into a presentation space: erase, view matrix, colours, current
 // position, lines and pels. Each call takes what it needs of the space's
-// state under the space's lock, then draws with only the surface locked.
+// state under the space's lock, then draws with only the surface locked;
+// GpiSetPel keeps what it took for the thread's next call while it stays
+// current.
 #include <algorithm>
 
 #include "platform/graphics/device_area.h"
@@ -50,7 +52,9 @@ BOOL GpiSetDefaultViewMatrix(HPS hps, LONG lCount, PMATRIXLF pmatlf, LONG lOptio
     std::shared_ptr<PresentationSpace> ps = PresentationSpaces().find(hps);
     if (!ps) return FALSE;
     std::lock_guard<std::mutex> lock(ps->mutex);
-    return ps->transform.setMatrix(*pmatlf, lCount) ? TRUE : FALSE;
+    if (!ps->transform.setMatrix(*pmatlf, lCount)) return FALSE;
+    ps->pelStateChanged();
+    return TRUE;
 }
 
 BOOL GpiSetColor(HPS hps, LONG lColor) {
@@ -59,6 +63,7 @@ BOOL GpiSetColor(HPS hps, LONG lColor) {
     if (!ps) return FALSE;
     std::lock_guard<std::mutex> lock(ps->mutex);
     ps->color = lColor;
+    ps->pelStateChanged();
     return TRUE;
 }
 
@@ -112,28 +117,72 @@ LONG GpiLine(HPS hps, PPOINTL pptlEndPoint) {
     return GPI_OK;
 }
 
+namespace {
+
+// What a thread setting pel after pel keeps between its calls: of the last
+// space it set a pel through, the transform and colour and the device's
+// target, each with the count of changes it was taken at. A call finds
+// them still current with a few loads, so a pel costs the surface's lock
+// alone: not the space's lock, nor the context's, nor a count of the
+// surface's owners.
+//
+// Holding the surface keeps it alive however the other thread deselects or
+// deletes the bitmap meanwhile; a pel that overlaps such a change may land
+// in the old surface, unseen, as one set just before the change would.
+// The next call sees the new count and lets go of it.
+struct PelPath {
+    static constexpr uint64_t kNever = ~uint64_t{0};  // no count gets this far
+    HPS hps = NULLHANDLE;  // handles are not reused: one space for life
+    uint64_t stateChanges = kNever;
+    ViewTransform transform;
+    uint32_t rgb = 0;
+    uint64_t targetChanges = kNever;
+    bool hasTarget = false;
+    DeviceContext::Target target;
+};
+
+thread_local PelPath pelPath;
+
+}  // namespace
+
 // A point off the device is dropped; that is no error.
 LONG GpiSetPel(HPS hps, PPOINTL pptlPoint) {
     if (pptlPoint == nullptr) return GPI_ERROR;
+    PelPath& path = pelPath;
     // A run sets thousands of points one call each, all through one handle.
     PresentationSpace* ps = PresentationSpaces().findRepeated(hps);
-    if (ps == nullptr) return GPI_ERROR;
-    DevicePoint at{};
-    uint32_t rgb = 0;
-    {
-        std::lock_guard<std::mutex> lock(ps->mutex);
-        at = ps->transform.apply(pptlPoint->x, pptlPoint->y);
-        rgb = DefaultColorRgb(ps->color);
+    if (ps == nullptr || !ps->dc) {
+        path = PelPath{};  // nor keep a surface alive for a space that is gone
+        return GPI_ERROR;
     }
-    DeviceContext::Target t;
-    if (!PsTarget(*ps, &t)) return GPI_ERROR;
+    if (path.hps != hps) {
+        path = PelPath{};
+        path.hps = hps;
+    }
+    if (ps->pelStateChanges.load(std::memory_order_acquire) != path.stateChanges) {
+        std::lock_guard<std::mutex> lock(ps->mutex);
+        path.transform = ps->transform;
+        path.rgb = DefaultColorRgb(ps->color);
+        path.stateChanges = ps->pelStateChanges.load(std::memory_order_relaxed);
+    }
+    // The count is read before the target: a change between the two is
+    // seen again by the next call, which asks once more.
+    const uint64_t targetChanges = ps->dc->targetChanges();
+    if (targetChanges != path.targetChanges) {
+        path.target = DeviceContext::Target{};
+        path.hasTarget = ps->dc->target(&path.target);
+        path.targetChanges = targetChanges;
+    }
+    if (!path.hasTarget) return GPI_ERROR;
+    const DevicePoint at = path.transform.apply(pptlPoint->x, pptlPoint->y);
     {
-        std::lock_guard lock(t.surface->mutex());
-        const DeviceArea device(t.area, *t.surface);
+        Surface& s = *path.target.surface;
+        std::lock_guard lock(s.mutex());
+        const DeviceArea device(path.target.area, s);
         if (device.contains(at.x, at.y)) {
             const int col = device.column(at.x), row = device.row(at.y);
-            SetPel(*t.surface, col, row, rgb);
-            t.surface->markDirty(PelRect{col, row, col + 1, row + 1});
+            SetPel(s, col, row, path.rgb);
+            s.markPelDirty(col, row);
         }
     }
     CountPel(*ps);

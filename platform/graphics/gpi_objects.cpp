@@ -17,25 +17,13 @@ HandleTable<PresentationSpace>& PresentationSpaces() {
     return *table;
 }
 
-bool MemoryDeviceContext::target(Target* out) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!surface_) return false;
-    out->surface = surface_;
-    out->area = area_;
-    return true;
-}
-
-HBITMAP MemoryDeviceContext::selected() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return selected_;
-}
-
 void MemoryDeviceContext::select(HBITMAP hbm, const std::shared_ptr<Bitmap>& bitmap) {
-    std::lock_guard<std::mutex> lock(mutex_);
     selected_ = bitmap ? hbm : NULLHANDLE;
-    surface_ = bitmap ? bitmap->surface : nullptr;
     // The whole bitmap is the device.
-    area_ = bitmap ? PelRect{0, 0, bitmap->width, bitmap->height} : PelRect{};
+    if (bitmap)
+        setTarget(bitmap->surface, PelRect{0, 0, bitmap->width, bitmap->height});
+    else
+        clearTarget();
 }
 
 bool PsTarget(PresentationSpace& ps, DeviceContext::Target* out) { return ps.dc && ps.dc->target(out); }

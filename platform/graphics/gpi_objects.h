@@ -36,21 +36,17 @@ std::mutex& BitmapSelectionMutex();
 // A memory device context: its device is the bitmap selected into it.
 class MemoryDeviceContext final : public DeviceContext {
 public:
-    bool target(Target* out) override;
     bool isMemory() const override { return true; }
 
-    // Caller holds BitmapSelectionMutex().
-    HBITMAP selected() const;
+    // The caller of both holds BitmapSelectionMutex().
+    HBITMAP selected() const { return selected_; }
     // hbm 0 with a null bitmap deselects.
     void select(HBITMAP hbm, const std::shared_ptr<Bitmap>& bitmap);
 
     std::atomic<int> associatedSpaces{0};
 
 private:
-    mutable std::mutex mutex_;
-    HBITMAP selected_ = NULLHANDLE;
-    std::shared_ptr<Surface> surface_;
-    PelRect area_;
+    HBITMAP selected_ = NULLHANDLE;  // guarded by BitmapSelectionMutex()
 };
 
 struct PresentationSpace {
@@ -68,6 +64,11 @@ struct PresentationSpace {
     LONG color = CLR_NEUTRAL;
     LONG backColor = CLR_BACKGROUND;
     POINTL current{0, 0};
+    // Counts the changes, each made under mutex, to what a pel set through
+    // the space depends on (transform and color): a thread that sets pel
+    // after pel keeps its own copy of both while the count stays.
+    std::atomic<uint64_t> pelStateChanges{0};
+    void pelStateChanged() { pelStateChanges.fetch_add(1, std::memory_order_release); }
 
     // What the test API counts.
     std::atomic<ULONG> blitCount{0};

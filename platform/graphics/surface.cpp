@@ -4,18 +4,6 @@
 
 namespace vpm {
 
-PelRect Intersect(const PelRect& a, const PelRect& b) {
-    PelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-    if (r.empty()) return PelRect{};
-    return r;
-}
-
-PelRect Union(const PelRect& a, const PelRect& b) {
-    if (a.empty()) return b.empty() ? PelRect{} : b;
-    if (b.empty()) return a;
-    return PelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 namespace {
 thread_local bool userThread = false;
 std::atomic<uint64_t> nextSurfaceId{1};
@@ -61,8 +49,10 @@ Surface::Pels Surface::allocatePels(size_t pitch, int height) {
 
 Surface::Surface(int width, int height, uint32_t fill, int scale)
     : scale_(std::max(scale, 1)),
-      width_(NonNegative(width) * scale_),
-      height_(NonNegative(height) * scale_),
+      logicalWidth_(NonNegative(width)),
+      logicalHeight_(NonNegative(height)),
+      width_(logicalWidth_ * scale_),
+      height_(logicalHeight_ * scale_),
       pitch_(PitchFor(width_)),
       pels_(allocatePels(pitch_, height_)),
       fillRgb_(fill),
@@ -146,8 +136,9 @@ void Surface::fillAll(uint32_t rgb) {
 }
 
 void Surface::resize(int width, int height, uint32_t fill) {
-    width = NonNegative(width) * scale_;
-    height = NonNegative(height) * scale_;
+    const int logicalWidth = NonNegative(width), logicalHeight = NonNegative(height);
+    width = logicalWidth * scale_;
+    height = logicalHeight * scale_;
     if (width == width_ && height == height_) return;
     if (pendingFill_) fillNow();
     const size_t pitch = PitchFor(width);
@@ -168,6 +159,8 @@ void Surface::resize(int width, int height, uint32_t fill) {
     }
     tracking_ = false;
     pels_ = std::move(pels);
+    logicalWidth_ = logicalWidth;
+    logicalHeight_ = logicalHeight;
     width_ = width;
     height_ = height;
     pitch_ = pitch;

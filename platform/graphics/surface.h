@@ -30,6 +30,7 @@
 // picture over it, and without the wait it would write each pel twice.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -55,8 +56,17 @@ struct PelRect {
     int height() const { return y1 - y0; }
 };
 
-PelRect Intersect(const PelRect& a, const PelRect& b);
-PelRect Union(const PelRect& a, const PelRect& b);  // empty rects are ignored
+// Both inline: every pel a run sets clips with them.
+inline PelRect Intersect(const PelRect& a, const PelRect& b) {
+    const PelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    return r.empty() ? PelRect{} : r;
+}
+// Empty rects are ignored.
+inline PelRect Union(const PelRect& a, const PelRect& b) {
+    if (a.empty()) return b.empty() ? PelRect{} : b;
+    if (b.empty()) return a;
+    return PelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 
 // The thread that serves the user (the one with the message queue) marks
 // itself here. Its waits for a surface ask a copy that another thread is
@@ -178,8 +188,8 @@ public:
     // Whether a fill is waiting; for tests.
     bool fillPending() const { return pendingFill_; }
 
-    int logicalWidth() const { return width_ / scale_; }
-    int logicalHeight() const { return height_ / scale_; }
+    int logicalWidth() const { return logicalWidth_; }
+    int logicalHeight() const { return logicalHeight_; }
     PelRect logicalBounds() const { return PelRect{0, 0, logicalWidth(), logicalHeight()}; }
     PelRect toDevice(const PelRect& logical) const {
         return PelRect{logical.x0 * scale_, logical.y0 * scale_, logical.x1 * scale_, logical.y1 * scale_};
@@ -199,6 +209,15 @@ public:
     // rectangle is logical; markDirtyDevice takes device pels.
     void markDirty(const PelRect& r) { markDirtyDevice(toDevice(r)); }
     void markDirtyDevice(const PelRect& r);
+    // markDirty of the one logical pel (x, y) inside the surface. Most
+    // points of a run land where changes are already recorded: a few
+    // comparisons then.
+    void markPelDirty(int x, int y) {
+        const int k = scale_;
+        const PelRect r{x * k, y * k, (x + 1) * k, (y + 1) * k};
+        if (r.x0 >= dirty_.x0 && r.x1 <= dirty_.x1 && r.y0 >= dirty_.y0 && r.y1 <= dirty_.y1) return;
+        markDirtyDevice(r);
+    }
     // Hands out the changed device area since the last call and forgets it.
     bool takeDirty(PelRect* out);
 
@@ -239,6 +258,10 @@ private:
 
     SurfaceMutex mutex_;
     int scale_;
+    // Kept beside the device size: every drawing call clips to them, and a
+    // division by the scale for each pel set was a good part of its cost.
+    int logicalWidth_;
+    int logicalHeight_;
     int width_;
     int height_;
     size_t pitch_;

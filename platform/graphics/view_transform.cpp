@@ -1,24 +1,6 @@
 #include "platform/graphics/view_transform.h"
 
-#include <algorithm>
-
 namespace vpm {
-namespace {
-
-using Wide = __int128;
-
-// Floor division for a positive divisor.
-Wide FloorDiv(Wide n, Wide d) {
-    Wide q = n / d;
-    if ((n % d != 0) && (n < 0)) --q;
-    return q;
-}
-
-int64_t Pin(Wide v) {
-    return static_cast<int64_t>(std::clamp<Wide>(v, -kDeviceCoordinateLimit, kDeviceCoordinateLimit));
-}
-
-}  // namespace
 
 bool ViewTransform::setMatrix(const MATRIXLF& m, long count) {
     if (count < 0 || count > 9) return false;
@@ -61,18 +43,6 @@ void ViewTransform::setPageViewport(const SIZEL& page, const RECTL& viewport) {
     vh_ = vh;
     pageW_ = page.cx;
     pageH_ = page.cy;
-}
-
-DevicePoint ViewTransform::apply(LONG x, LONG y) const {
-    const Wide half = 32768;
-    // >> of a negative 128-bit value is an arithmetic shift: a floor.
-    Wide px = ((Wide{x} * m11_ + Wide{y} * m21_ + half) >> 16) + m31_;
-    Wide py = ((Wide{x} * m12_ + Wide{y} * m22_ + half) >> 16) + m32_;
-    if (scaled_) {
-        px = vx0_ + FloorDiv(px * vw_, pageW_);
-        py = vy0_ + FloorDiv(py * vh_, pageH_);
-    }
-    return DevicePoint{Pin(px), Pin(py)};
 }
 
 }  // namespace vpm

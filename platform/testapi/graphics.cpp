@@ -14,13 +14,8 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 // A window context without a window: the whole of its own surface.
 class SurfaceDeviceContext final : public DeviceContext {
 public:
-    SurfaceDeviceContext(int cx, int cy) : surface_(std::make_shared<Surface>(cx, cy, kWhite)), cx_(cx), cy_(cy) {}
-
-    bool target(Target* out) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        out->surface = surface_;
-        out->area = PelRect{0, 0, cx_, cy_};
-        return true;
+    SurfaceDeviceContext(int cx, int cy) : surface_(std::make_shared<Surface>(cx, cy, kWhite)) {
+        setTarget(surface_, PelRect{0, 0, cx, cy});
     }
 
     void resize(int cx, int cy) {
@@ -28,16 +23,11 @@ public:
             std::lock_guard surfaceLock(surface_->mutex());
             surface_->resize(cx, cy, kWhite);
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        cx_ = cx;
-        cy_ = cy;
+        setTarget(surface_, PelRect{0, 0, cx, cy});
     }
 
 private:
-    std::mutex mutex_;
-    std::shared_ptr<Surface> surface_;
-    int cx_;
-    int cy_;
+    const std::shared_ptr<Surface> surface_;
 };
 
 bool ReadTargetPel(const DeviceContext::Target& t, LONG x, LONG y, ULONG* out) {

@@ -8,26 +8,6 @@
 
 namespace vpm {
 
-bool WindowDC::target(Target* out) {
-    std::lock_guard lock(mutex_);
-    if (!valid_) return false;
-    *out = target_;
-    return true;
-}
-
-void WindowDC::setTarget(std::shared_ptr<Surface> surface, const PelRect& area) {
-    std::lock_guard lock(mutex_);
-    target_.surface = std::move(surface);
-    target_.area = area;
-    valid_ = target_.surface != nullptr;
-}
-
-void WindowDC::clearTarget() {
-    std::lock_guard lock(mutex_);
-    target_ = Target{};
-    valid_ = false;
-}
-
 void UpdateDCTargets(HWND hwnd) {
     Window* w = FindWindow(hwnd);
     if (!w) return;

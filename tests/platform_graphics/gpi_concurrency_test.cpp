@@ -119,6 +119,65 @@ TEST(GpiConcurrency, CallsOverlappingADestroyFailCleanly) {
     }
 }
 
+TEST(GpiConcurrency, PelsWhileTheOtherThreadSwapsAndDeletesTheBitmaps) {
+    // A run sets pels while the main thread selects the picture's bitmap
+    // and fresh ones in turn, and deletes each fresh one once it is
+    // deselected. Each pel lands in one of them or finds none selected;
+    // once the main thread has selected another bitmap for good, the run's
+    // next pel lands there.
+    MemoryPicture picture(64, 48);
+    constexpr int kPoints = 40000;
+    std::atomic<bool> started{false};
+    std::atomic<bool> settled{false};
+    std::atomic<int> drawn{0};
+    std::atomic<int> failed{0};
+    std::thread run([&] {
+        GpiSetColor(picture.hps, CLR_DARKBLUE);
+        for (int i = 0; i < kPoints; ++i) {
+            POINTL p{i % 64, (i / 64) % 48};
+            (GpiSetPel(picture.hps, &p) == GPI_OK ? drawn : failed).fetch_add(1);
+            started = true;
+        }
+        while (!settled.load()) std::this_thread::yield();
+        POINTL p{5, 6};
+        (GpiSetPel(picture.hps, &p) == GPI_OK ? drawn : failed).fetch_add(1);
+    });
+    while (!started.load()) std::this_thread::yield();
+    BITMAPINFOHEADER header{12, 64, 48, 1, 24};
+    int round = 0;
+    while (drawn.load() + failed.load() < kPoints) {
+        const HBITMAP fresh = GpiCreateBitmap(picture.hps, &header, 0, nullptr, nullptr);
+        if (fresh == NULLHANDLE) {
+            ADD_FAILURE() << "no bitmap";
+            break;
+        }
+        EXPECT_EQ(GpiSetBitmap(picture.hps, fresh), picture.hbm);
+        // Pels that land in the fresh one are the run's colour.
+        TESTPELS pels;
+        EXPECT_TRUE(TestReadBitmapPels(fresh, &pels));
+        EXPECT_EQ(CountPels(pels, kWhite) + CountPels(pels, 0x000080), 64u * 48u);
+        EXPECT_EQ(GpiSetBitmap(picture.hps, round % 2 == 0 ? NULLHANDLE : picture.hbm), fresh);
+        if (round % 2 == 0) {
+            EXPECT_EQ(GpiSetBitmap(picture.hps, picture.hbm), NULLHANDLE);
+        }
+        EXPECT_TRUE(GpiDeleteBitmap(fresh));
+        ++round;
+    }
+    const HBITMAP last = GpiCreateBitmap(picture.hps, &header, 0, nullptr, nullptr);
+    EXPECT_EQ(GpiSetBitmap(picture.hps, last), picture.hbm);
+    settled = true;
+    run.join();
+    EXPECT_GT(round, 0);
+    EXPECT_EQ(drawn.load() + failed.load(), kPoints + 1);
+    EXPECT_EQ(TestSetPelCount(picture.hps), static_cast<ULONG>(drawn.load()));
+    TESTPELS pels;
+    ASSERT_TRUE(TestReadBitmapPels(last, &pels));
+    EXPECT_EQ(pels.at(5, 6), 0x000080u);
+    EXPECT_EQ(CountPels(pels, kWhite), 64u * 48u - 1);
+    EXPECT_EQ(GpiSetBitmap(picture.hps, picture.hbm), last);
+    EXPECT_TRUE(GpiDeleteBitmap(last));
+}
+
 TEST(GpiConcurrency, TheSetPelHookRunsOnTheDrawingThreadAtTheNthPel) {
     MemoryPicture picture(10, 10);
     std::atomic<int> seenAt{-1};

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -176,6 +177,95 @@ TEST(GpiDraw, PageViewportScalesPageUnits) {
     EXPECT_EQ(picture.pel(30, 40), 0x0000FFu);
     RECTL empty{10, 10, 10, 20};
     EXPECT_FALSE(GpiSetPageViewport(picture.hps, &empty));
+}
+
+// A thread setting pel after pel keeps what it took for the last one; each
+// change to what a pel depends on, made between two pels, counts for the
+// second.
+TEST(GpiDraw, EachChangeBetweenTwoPelsCountsForTheSecond) {
+    MemoryPicture picture(40, 30);
+    BITMAPINFOHEADER header{12, 40, 30, 1, 24};
+    const HBITMAP other = GpiCreateBitmap(picture.hps, &header, 0, nullptr, nullptr);
+    ASSERT_NE(other, NULLHANDLE);
+    MemoryPicture second(40, 30);
+    const MATRIXLF identity{65536, 0, 0, 0, 65536, 0, 0, 0, 1};
+    const MATRIXLF shifted{65536, 0, 0, 0, 65536, 0, 10, 5, 1};
+    const RECTL whole{0, 0, 40, 30}, half{0, 0, 20, 15};
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        HPS hps;         // the pel (3, 2) is set through this space
+        HBITMAP hbm;     // and read back from this bitmap
+        LONG x, y;       // at this pel
+        ULONG rgb;
+    };
+    const Step steps[] = {
+        {"first pel", [] {}, picture.hps, picture.hbm, 3, 2, 0x000000},
+        {"colour", [&] { GpiSetColor(picture.hps, CLR_RED); }, picture.hps, picture.hbm, 3, 2, 0xFF0000},
+        {"view matrix",
+         [&] {
+             MATRIXLF m = shifted;
+             GpiSetDefaultViewMatrix(picture.hps, 9, &m, TRANSFORM_REPLACE);
+         },
+         picture.hps, picture.hbm, 13, 7, 0xFF0000},
+        {"page viewport",
+         [&] {
+             MATRIXLF m = identity;
+             GpiSetDefaultViewMatrix(picture.hps, 9, &m, TRANSFORM_REPLACE);
+             RECTL v = half;
+             GpiSetPageViewport(picture.hps, &v);
+         },
+         picture.hps, picture.hbm, 1, 1, 0xFF0000},
+        {"another bitmap",
+         [&] {
+             RECTL v = whole;
+             GpiSetPageViewport(picture.hps, &v);
+             GpiSetColor(picture.hps, CLR_GREEN);
+             GpiSetBitmap(picture.hps, other);
+         },
+         picture.hps, other, 3, 2, 0x00FF00},
+        {"another space", [&] { GpiSetColor(second.hps, CLR_BLUE); }, second.hps, second.hbm, 3, 2, 0x0000FF},
+        {"the first space again", [] {}, picture.hps, other, 3, 2, 0x00FF00},
+        {"its own bitmap again", [&] { GpiSetBitmap(picture.hps, picture.hbm); }, picture.hps, picture.hbm, 3, 2,
+         0x00FF00},
+    };
+    for (const Step& step : steps) {
+        GpiErase(picture.hps);
+        GpiErase(second.hps);
+        step.change();
+        POINTL p{3, 2};
+        ASSERT_EQ(GpiSetPel(step.hps, &p), GPI_OK) << step.what;
+        for (HBITMAP hbm : {picture.hbm, other, second.hbm}) {
+            TESTPELS pels;
+            ASSERT_TRUE(TestReadBitmapPels(hbm, &pels));
+            const bool here = hbm == step.hbm;
+            EXPECT_EQ(CountPels(pels, kWhite), here ? 40u * 30u - 1 : 40u * 30u) << step.what;
+            if (here) {
+                EXPECT_EQ(pels.at(step.x, step.y), step.rgb) << step.what;
+            }
+        }
+    }
+
+    // No bitmap: nothing to draw into, until there is one again.
+    GpiSetBitmap(picture.hps, NULLHANDLE);
+    POINTL p{3, 2};
+    EXPECT_EQ(GpiSetPel(picture.hps, &p), GPI_ERROR);
+    GpiSetBitmap(picture.hps, picture.hbm);
+    EXPECT_EQ(GpiSetPel(picture.hps, &p), GPI_OK);
+    GpiSetBitmap(picture.hps, NULLHANDLE);
+    EXPECT_TRUE(GpiDeleteBitmap(other));
+    GpiSetBitmap(picture.hps, picture.hbm);
+
+    // A window that shrinks: its lower-left pel moves up the surface's rows.
+    WindowSurface window(10, 10);
+    Pel(window.hps, 1, 1);
+    EXPECT_EQ(window.pel(1, 1), 0x000000u);
+    ASSERT_TRUE(TestResizeSurfaceDC(window.hdc, 5, 5));
+    GpiErase(window.hps);
+    Pel(window.hps, 1, 1);
+    EXPECT_EQ(window.pel(1, 1), 0x000000u);
+    EXPECT_EQ(CountPels(window.pels(), kWhite), 5u * 5u - 1);
 }
 
 TEST(GpiDraw, ViewMatrixOptionsOtherThanReplaceAreRefused) {

@@ -10,16 +10,5 @@
 
 class AreaContext final : public vpm::DeviceContext {
 public:
-    AreaContext(std::shared_ptr<vpm::Surface> surface, vpm::PelRect area)
-        : surface_(std::move(surface)), area_(area) {}
-
-    bool target(Target* out) override {
-        out->surface = surface_;
-        out->area = area_;
-        return true;
-    }
-
-private:
-    std::shared_ptr<vpm::Surface> surface_;
-    vpm::PelRect area_;
+    AreaContext(std::shared_ptr<vpm::Surface> surface, vpm::PelRect area) { setTarget(std::move(surface), area); }
 };
