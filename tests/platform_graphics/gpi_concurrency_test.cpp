@@ -124,28 +124,31 @@ TEST(GpiConcurrency, PelsWhileTheOtherThreadSwapsAndDeletesTheBitmaps) {
     // and fresh ones in turn, and deletes each fresh one once it is
     // deselected. Each pel lands in one of them or finds none selected;
     // once the main thread has selected another bitmap for good, the run's
-    // next pel lands there.
+    // next pel lands there. The run draws until the main thread is done
+    // swapping, however fast either of them is.
     MemoryPicture picture(64, 48);
-    constexpr int kPoints = 40000;
+    constexpr int kRounds = 200;
     std::atomic<bool> started{false};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> stopped{false};
     std::atomic<bool> settled{false};
     std::atomic<int> drawn{0};
     std::atomic<int> failed{0};
     std::thread run([&] {
         GpiSetColor(picture.hps, CLR_DARKBLUE);
-        for (int i = 0; i < kPoints; ++i) {
+        for (int i = 0; !stop.load(); ++i) {
             POINTL p{i % 64, (i / 64) % 48};
             (GpiSetPel(picture.hps, &p) == GPI_OK ? drawn : failed).fetch_add(1);
             started = true;
         }
+        stopped = true;
         while (!settled.load()) std::this_thread::yield();
         POINTL p{5, 6};
         (GpiSetPel(picture.hps, &p) == GPI_OK ? drawn : failed).fetch_add(1);
     });
     while (!started.load()) std::this_thread::yield();
     BITMAPINFOHEADER header{12, 64, 48, 1, 24};
-    int round = 0;
-    while (drawn.load() + failed.load() < kPoints) {
+    for (int round = 0; round < kRounds; ++round) {
         const HBITMAP fresh = GpiCreateBitmap(picture.hps, &header, 0, nullptr, nullptr);
         if (fresh == NULLHANDLE) {
             ADD_FAILURE() << "no bitmap";
@@ -161,14 +164,14 @@ TEST(GpiConcurrency, PelsWhileTheOtherThreadSwapsAndDeletesTheBitmaps) {
             EXPECT_EQ(GpiSetBitmap(picture.hps, picture.hbm), NULLHANDLE);
         }
         EXPECT_TRUE(GpiDeleteBitmap(fresh));
-        ++round;
     }
+    stop = true;
+    while (!stopped.load()) std::this_thread::yield();
     const HBITMAP last = GpiCreateBitmap(picture.hps, &header, 0, nullptr, nullptr);
     EXPECT_EQ(GpiSetBitmap(picture.hps, last), picture.hbm);
     settled = true;
     run.join();
-    EXPECT_GT(round, 0);
-    EXPECT_EQ(drawn.load() + failed.load(), kPoints + 1);
+    EXPECT_GT(drawn.load(), 0);
     EXPECT_EQ(TestSetPelCount(picture.hps), static_cast<ULONG>(drawn.load()));
     TESTPELS pels;
     ASSERT_TRUE(TestReadBitmapPels(last, &pels));
