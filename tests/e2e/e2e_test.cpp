@@ -1,7 +1,6 @@
 // The real program on a real X server, driven with xdotool and checked
 // through screenshots (saved under build*/e2e-shots for a person to look at).
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -82,7 +82,9 @@ protected:
     }
 
     void TearDown() override {
-        if (HasFailure() && screen) screen->shot().savePng(std::string("failed-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (!HasFailure()) return;
+        if (screen) screen->shot().savePng(std::string("failed-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (program) std::cerr << "the program's stderr:\n" << program->stderrText() << "\n";
     }
 
     // Without a window manager the pointer decides which window gets keys.

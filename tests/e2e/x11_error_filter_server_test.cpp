@@ -1,7 +1,8 @@
 // The X error filter on a real server: a request that reaches the server
 // after the window it names is gone (sent over a second connection, which
-// the server does not order with the first) is dropped; any other error
-// still reaches the handler that was installed before.
+// the server does not order with the first) is dropped, and so is a mere
+// question about a window that has gone; any other error still reaches the
+// handler that was installed before.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -77,6 +78,17 @@ TEST_F(X11ErrorFilterOnAServer, PassesOnErrorsAboutOtherWindows) {
     sendTo(notAnnounced);
     EXPECT_EQ(errorsSeen, 1);
     EXPECT_EQ(lastResource, notAnnounced);
+}
+
+// As when a window manager exits between the display library's question
+// for our window's parent (its frame) and its question about that parent.
+TEST_F(X11ErrorFilterOnAServer, DropsTheErrorOfAQuestionAboutAWindowOfAnotherClientThatWentAway) {
+    const Window frameOfAnotherClient = destroyedWindow(/*announced=*/false);
+    int x = 0, y = 0;
+    Window child = 0;
+    EXPECT_FALSE(XTranslateCoordinates(other, frameOfAnotherClient, DefaultRootWindow(other), 0, 0, &x, &y, &child));
+    XSync(other, False);
+    EXPECT_EQ(errorsSeen, 0);
 }
 
 TEST_F(X11ErrorFilterOnAServer, RemovingItRestoresThePreviousHandler) {

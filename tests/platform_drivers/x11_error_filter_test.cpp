@@ -1,8 +1,10 @@
-// Which X errors the filter drops: only those about windows we destroyed.
+// Which X errors the filter drops: those about windows we destroyed, and
+// those of questions about a window that has vanished.
 // (The filter at work on a real server is tested with the end-to-end tests.)
 #include <gtest/gtest.h>
 
 #include <X11/X.h>
+#include <X11/Xproto.h>
 
 #include <string>
 
@@ -38,6 +40,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, X11ErrorFilter,
                                            ErrorCase{"BadMatchOnGoneWindow", BadMatch, true, false},
                                            ErrorCase{"BadValueOnLiveWindow", BadValue, false, false}),
                          [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
+
+struct QueryCase {
+    const char* name;
+    int errorCode;
+    int requestCode;
+    bool dropped;
+};
+
+class X11ErrorFilterQueries : public ::testing::TestWithParam<QueryCase> {};
+
+TEST_P(X11ErrorFilterQueries, DropsOnlyQuestionsAboutAVanishedWindow) {
+    const QueryCase& c = GetParam();
+    EXPECT_EQ(vpm::display::x11::IsQueryOfAVanishedWindow(c.errorCode, c.requestCode), c.dropped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, X11ErrorFilterQueries,
+    ::testing::Values(QueryCase{"TranslateCoordsBadWindow", BadWindow, X_TranslateCoords, true},
+                      QueryCase{"QueryTreeBadWindow", BadWindow, X_QueryTree, true},
+                      QueryCase{"GetGeometryBadDrawable", BadDrawable, X_GetGeometry, true},
+                      QueryCase{"GetWindowAttributesBadWindow", BadWindow, X_GetWindowAttributes, true},
+                      QueryCase{"GetPropertyBadWindow", BadWindow, X_GetProperty, true},
+                      // Requests that change something still reach the old handler.
+                      QueryCase{"SendEventBadWindow", BadWindow, X_SendEvent, false},
+                      QueryCase{"ConfigureWindowBadWindow", BadWindow, X_ConfigureWindow, false},
+                      QueryCase{"ChangePropertyBadWindow", BadWindow, X_ChangeProperty, false},
+                      // Other errors of a question are about something else.
+                      QueryCase{"GetPropertyBadAtom", BadAtom, X_GetProperty, false},
+                      QueryCase{"TranslateCoordsBadMatch", BadMatch, X_TranslateCoords, false}),
+    [](const ::testing::TestParamInfo<QueryCase>& param) { return std::string(param.param.name); });
 
 TEST(X11ErrorFilterMemory, NoIdIsZeroAndTheOldestIdsAreForgotten) {
     WindowGoing(0);

@@ -1,6 +1,7 @@
 #include "platform/drivers/display/x11_error_filter.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +28,9 @@ IoHandler previousIo = nullptr;
 bool installed = false;
 
 int filter(Display* display, XErrorEvent* error) {
-    if (IsErrorAboutGoneWindow(error->error_code, error->resourceid)) return 0;
+    if (IsErrorAboutGoneWindow(error->error_code, error->resourceid) ||
+        IsQueryOfAVanishedWindow(error->error_code, error->request_code))
+        return 0;
     Handler next;
     {
         std::lock_guard lock(handlerMutex);
@@ -55,6 +58,22 @@ bool IsErrorAboutGoneWindow(int errorCode, unsigned long resourceId) {
     if (errorCode != BadWindow && errorCode != BadDrawable) return false;
     std::lock_guard lock(goneMutex);
     return std::find(gone.begin(), gone.end(), resourceId) != gone.end();
+}
+
+bool IsQueryOfAVanishedWindow(int errorCode, int requestCode) {
+    if (errorCode != BadWindow && errorCode != BadDrawable) return false;
+    switch (requestCode) {
+    case X_GetWindowAttributes:
+    case X_GetGeometry:
+    case X_QueryTree:
+    case X_GetProperty:
+    case X_ListProperties:
+    case X_QueryPointer:
+    case X_TranslateCoords:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void WindowGoing(unsigned long xid) {
