@@ -4,13 +4,17 @@
 
 namespace vpm {
 
+namespace detail {
+constinit thread_local bool userThread = false;
+}  // namespace detail
+
+using detail::userThread;
+
 namespace {
-thread_local bool userThread = false;
 std::atomic<uint64_t> nextSurfaceId{1};
 }  // namespace
 
 void MarkUserThread(bool serves) { userThread = serves; }
-bool IsUserThread() { return userThread; }
 
 void SurfaceMutex::lock() {
     if (mutex_.try_lock()) return;
@@ -174,12 +178,16 @@ void Surface::markDirtyDevice(const PelRect& r) {
     const bool added = grown.x0 != dirty_.x0 || grown.y0 != dirty_.y0 || grown.x1 != dirty_.x1 ||
                        grown.y1 != dirty_.y1;
     dirty_ = grown;
+    if (userThread) noteUserChange();
+    if (added) dirtyPending_.store(true, std::memory_order_release);
     // Already-pending areas were announced once; the presenter takes them
     // all together.
     if (added && listener_) listener_();
 }
 
 bool Surface::takeDirty(PelRect* out) {
+    dirtiedByUser_.store(false, std::memory_order_relaxed);
+    dirtyPending_.store(false, std::memory_order_relaxed);
     if (dirty_.empty()) return false;
     if (out != nullptr) *out = dirty_;
     dirty_ = PelRect{};

@@ -73,7 +73,12 @@ inline PelRect Union(const PelRect& a, const PelRect& b) {
 // making into that surface to give way: a paint then waits for a band of
 // rows, not for the rest of a copy of the whole window.
 void MarkUserThread(bool serves);
-bool IsUserThread();
+namespace detail {
+// Inline for markPelDirty, which every point of a run passes through;
+// constinit so that reading it needs no call to set it up.
+extern constinit thread_local bool userThread;
+}  // namespace detail
+inline bool IsUserThread() { return detail::userThread; }
 
 // The lock of a surface: a std::mutex that also counts how often the user's
 // thread is waiting for it, and how often a holder may have changed its pels
@@ -215,11 +220,23 @@ public:
     void markPelDirty(int x, int y) {
         const int k = scale_;
         const PelRect r{x * k, y * k, (x + 1) * k, (y + 1) * k};
-        if (r.x0 >= dirty_.x0 && r.x1 <= dirty_.x1 && r.y0 >= dirty_.y0 && r.y1 <= dirty_.y1) return;
+        if (r.x0 >= dirty_.x0 && r.x1 <= dirty_.x1 && r.y0 >= dirty_.y0 && r.y1 <= dirty_.y1) {
+            if (IsUserThread()) noteUserChange();
+            return;
+        }
         markDirtyDevice(r);
     }
     // Hands out the changed device area since the last call and forgets it.
     bool takeDirty(PelRect* out);
+
+    // Read without the lock, by the thread that presents (the user's): it
+    // decides from them whether to present now or later without waiting
+    // for a copy another thread is making. Whether changes wait to be
+    // taken (set, under the lock, before the listener is told); and
+    // whether the user's thread made any of them (only that thread sets
+    // it, so it reads its own writes). Both end with takeDirty.
+    bool dirtyPending() const { return dirtyPending_.load(std::memory_order_acquire); }
+    bool dirtiedByUser() const { return dirtiedByUser_.load(std::memory_order_relaxed); }
 
     // Called, with the lock held, whenever markDirty adds something.
     void setListener(std::function<void()> listener);
@@ -276,7 +293,13 @@ private:
     mutable bool tracking_ = false;
     uint32_t fillRgb_;
     mutable std::vector<uint64_t> touched_;
+    void noteUserChange() {
+        if (!dirtiedByUser_.load(std::memory_order_relaxed)) dirtiedByUser_.store(true, std::memory_order_relaxed);
+    }
+
     PelRect dirty_;
+    std::atomic<bool> dirtyPending_{false};
+    std::atomic<bool> dirtiedByUser_{false};
     std::function<void()> listener_;
     uint64_t id_;
     CopyRecord lastCopy_;

@@ -15,7 +15,12 @@ namespace {
 // one to clip against; its own area stays empty.
 int atLeastOne(int v) { return std::max(v, 1); }
 
+std::chrono::milliseconds pacedInterval = kPacedPresentInterval;
+
 }  // namespace
+
+std::chrono::milliseconds PacedPresentInterval() { return pacedInterval; }
+void SetPacedPresentInterval(std::chrono::milliseconds interval) { pacedInterval = interval; }
 
 bool CreateHost(HWND hwnd, const display::HostSpec& spec) {
     Window* w = FindWindow(hwnd);
@@ -163,7 +168,10 @@ bool PresentPending() {
     return false;
 }
 
-void PresentAll() {
+std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point nextDue = Clock::time_point::max();
+    const Clock::time_point now = Clock::now();
     for (HWND hwnd : AllWindows()) {
         Window* w = FindWindow(hwnd);
         if (!w || !w->host || !w->host->shown) continue;
@@ -184,6 +192,17 @@ void PresentAll() {
             }
             wm::Driver().showPresented(h.popup, all);
             h.popupStale = false;
+        }
+        // Decided without the surface's lock: taking it would wait for the
+        // copy another thread may be making, which is what pacing spares
+        // the main thread.
+        if (pacing == Pacing::Paced && h.forced.empty() && !h.surface->dirtiedByUser()) {
+            if (!h.surface->dirtyPending()) continue;
+            const Clock::time_point due = h.presentedAt + pacedInterval;
+            if (now < due) {
+                nextDue = std::min(nextDue, due);
+                continue;
+            }
         }
         const PelRect forced = h.forced;  // logical
         h.forced = PelRect{};
@@ -223,8 +242,10 @@ void PresentAll() {
             }
             wm::Driver().present(h.id, frame, dirty);
         }
+        h.presentedAt = now;
         wm::Driver().showPresented(h.id, dirty);
     }
+    return nextDue;
 }
 
 }  // namespace vpm

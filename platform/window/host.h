@@ -3,6 +3,7 @@
 // composed over that surface when presenting (an open pulldown menu).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct HostState {
     // The surface's size when it was last presented: a new size goes to
     // the screen whole.
     int presentedWidth = 0, presentedHeight = 0;
+    // When the surface last went to the screen; paces the changes of other
+    // threads.
+    std::chrono::steady_clock::time_point presentedAt{};
     bool shown = false;
 };
 
@@ -41,8 +45,31 @@ void ResizeHostSurface(HWND hwnd);
 void SetHostMinimumSize(HWND hwnd, int width, int height);
 // Something over the surface changed: present this area again.
 void ForcePresent(HWND topLevel, const PelRect& area);
-// Copies what changed in every host to the screen.
-void PresentAll();
+// The shortest time between two presents of a host whose changes all came
+// from threads other than the user's: a run copies its picture into the
+// window thousands of times a second, and presenting each copy kept the
+// main thread busy presenting, or waiting behind the run's next copy, when
+// a paint or the user's input wanted it. 125 presents a second is as fast
+// as most screens show and more than a cloud growing point by point needs,
+// and costs the main thread a few per cent; the last change of a run still
+// reaches the screen within it.
+constexpr std::chrono::milliseconds kPacedPresentInterval{8};
+// The interval in use: kPacedPresentInterval but in tests that need a
+// longer one to see what is held back. Main thread.
+std::chrono::milliseconds PacedPresentInterval();
+void SetPacedPresentInterval(std::chrono::milliseconds interval);
+
+enum class Pacing {
+    None,   // present every change now
+    Paced,  // hold back the changes of other threads, as above
+};
+// Copies what changed in every host to the screen. With Pacing::Paced a
+// host whose changes all came from other threads is presented at most once
+// per PacedPresentInterval(); changes of the user's thread, forced areas
+// and popups go at once, and take along whatever was held back. Returns
+// when the first host held back is due (time_point::max() when none is):
+// the caller presents again then, with no event needed.
+std::chrono::steady_clock::time_point PresentAll(Pacing pacing = Pacing::None);
 // True when some host has pels waiting to be presented.
 bool PresentPending();
 // Sets or clears the overlay of a top-level window (in its surface's

@@ -1,4 +1,6 @@
 // Getting, peeking, dispatching, posting and sending messages.
+#include <chrono>
+
 #include "platform/window/host.h"
 #include "platform/window/main_tasks.h"
 #include "platform/window/message_queue.h"
@@ -21,6 +23,15 @@ bool fetchMessage(HWND hwndFilter, USHORT first, USHORT last, bool remove, QMSG*
     return false;
 }
 
+// Milliseconds to wait for `due` (rounded up, so the wait never ends just
+// before it); -1 for no time limit.
+int TimeoutUntil(std::chrono::steady_clock::time_point due) {
+    if (due == std::chrono::steady_clock::time_point::max()) return -1;
+    const auto left = due - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
 }  // namespace
 
 }  // namespace vpm
@@ -39,14 +50,19 @@ BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USHORT 
     }
     for (;;) {
         if (fetchMessage(hwndFilter, msgFilterFirst, msgFilterLast, true, out)) return out->msg != WM_QUIT;
-        PresentAll();
-        wm::Driver().wait();
+        // Out of messages: the screen is brought up to date, but for the
+        // changes of other threads held back by pacing, and the loop sleeps
+        // until the next event or until the first of those is due.
+        const auto due = PresentAll(Pacing::Paced);
+        wm::Driver().wait(TimeoutUntil(due));
     }
 }
 
 BOOL WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USHORT msgFilterLast, USHORT fs) {
     if (!wm::OnMainThread() || !pqmsg) return FALSE;
     if (fetchMessage(hwndFilter, msgFilterFirst, msgFilterLast, (fs & PM_REMOVE) != 0, pqmsg)) return TRUE;
+    // Unpaced: a caller that peeks does not sleep until a held-back present
+    // is due, and may not come back for a while; everything goes now.
     PresentAll();
     return FALSE;
 }

@@ -136,8 +136,9 @@ public:
     // Takes the next event without waiting; false when there is none.
     virtual bool poll(Event* event) = 0;
     // Sleeps until an event is pending or wake() was called since the last
-    // wait. No polling: the thread really sleeps.
-    virtual void wait() = 0;
+    // wait, or for at most timeoutMs milliseconds (-1: no limit; 0: only
+    // looks). No polling: the thread really sleeps.
+    virtual void wait(int timeoutMs = -1) = 0;
     // Ends a wait() or makes the next one return at once. Any thread.
     virtual void wake() = 0;
 

@@ -193,13 +193,16 @@ bool NullDisplay::poll(Event* event) {
     return true;
 }
 
-void NullDisplay::wait() {
+void NullDisplay::wait(int timeoutMs) {
     std::unique_lock lock(mutex_);
-    if (!wakePending_ && events_.empty()) {
+    const auto woken = [this] { return wakePending_ || !events_.empty(); };
+    if (!woken() && timeoutMs < 0) {
         waiting_ = true;
         idleCv_.notify_all();
-        wakeCv_.wait(lock, [this] { return wakePending_ || !events_.empty(); });
+        wakeCv_.wait(lock, woken);
         waiting_ = false;
+    } else if (!woken() && timeoutMs > 0) {
+        wakeCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
     }
     wakePending_ = false;
 }

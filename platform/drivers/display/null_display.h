@@ -46,7 +46,7 @@ public:
     void present(HostId host, const Frame& frame, const PelRect& dirty) override;
     void showPresented(HostId host, const PelRect& dirty) override;
     bool poll(Event* event) override;
-    void wait() override;
+    void wait(int timeoutMs) override;
     void wake() override;
     void setClipboardText(const std::string& utf8) override;
     std::string clipboardText() override;
@@ -58,6 +58,8 @@ public:
     HostId hostAt(int x, int y, int* localX, int* localY);
     HostId activeHost();
     // Blocks until the main thread sleeps in wait() with nothing pending.
+    // A wait with a time limit is not idle: the main thread has something
+    // to do when it ends (a present held back by pacing).
     void waitIdle();
     // Like waitIdle, but gives up after timeoutMs; false then.
     bool waitIdleFor(int timeoutMs);

@@ -282,7 +282,7 @@ public:
         }
     }
 
-    void wait() override {
+    void wait(int timeoutMs) override {
         if (!pending_.empty() || !opened_) return;
         // SDL's own wait is never used: see display_connection.h.
         SDL_PumpEvents();
@@ -291,7 +291,9 @@ public:
         const bool sleeping = !connection_.known() || connection_.prepareToSleep();
         if (sleeping) {
             pollfd fds[2] = {{wake.fd(), POLLIN, 0}, {connection_.known() ? connection_.fd() : -1, POLLIN, 0}};
-            const int timeout = connection_.isWayland() && !heldKeys_.empty() ? kKeyRepeatPollMs : -1;
+            int timeout = timeoutMs;
+            if (connection_.isWayland() && !heldKeys_.empty() && (timeout < 0 || timeout > kKeyRepeatPollMs))
+                timeout = kKeyRepeatPollMs;
             const int n = ::poll(fds, 2, timeout);
             if (connection_.known()) connection_.finishSleep(n > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)));
         }
