@@ -163,6 +163,23 @@ TEST_F(PresentPacing, AChangeOnTheUserThreadIsPresentedAtOnceWithWhatWasHeldBack
     }
 }
 
+// A surface of a new size goes to the screen whole and at once, even when
+// only another thread has changed it since.
+TEST_F(PresentPacing, ANewSizeIsPresentedAtOnce) {
+    vpm::SetPacedPresentInterval(std::chrono::hours(1));
+    const PelRect area{20, 20, 60, 40};
+    changeElsewhere(area, kFirst);
+    vpm::PresentAll();
+    changeElsewhere(area, kSecond);
+    {
+        std::lock_guard lock(surface->mutex());
+        surface->resize(surface->logicalWidth() - 10, surface->logicalHeight(), kMine);
+    }
+    const unsigned long before = null().presentCount();
+    EXPECT_EQ(vpm::PresentAll(vpm::Pacing::Paced), Clock::time_point::max());
+    EXPECT_EQ(null().presentCount(), before + 1);
+}
+
 // A caller that only peeks does not sleep until a held-back present is
 // due, so a peek presents everything.
 TEST_F(PresentPacing, APeekPresentsWhatWasHeldBack) {
