@@ -195,9 +195,8 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
         }
         // Decided without the surface's lock: taking it would wait for the
         // copy another thread may be making, which is what pacing spares
-        // the main thread.
-        // A new size always goes at once (only this thread resizes, so its
-        // size is ours to read).
+        // the main thread. A new size always goes at once (only this thread
+        // resizes, so the size is ours to read).
         const bool sameSize = h.presentedWidth == h.surface->width() && h.presentedHeight == h.surface->height();
         if (pacing == Pacing::Paced && sameSize && h.forced.empty() && !h.surface->dirtiedByUser()) {
             if (!h.surface->dirtyPending()) continue;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gpi_fixture.h"
+#include "surface_of.h"
 #include "platform/graphics/blit_kernel.h"
 #include "platform/graphics/device.h"
 #include "platform/graphics/gpi_objects.h"
@@ -432,13 +433,6 @@ TEST(EraseCover, AnErasedBitmapKeepsItsEraseWhenAnotherTakesItsPlace) {
     EXPECT_EQ(other.pels().pels, before.pels);
     EXPECT_EQ(GpiSetBitmap(picture.hps, picture.hbm), other.hbm);
     EXPECT_EQ(GpiSetBitmap(other.hps, other.hbm), NULLHANDLE);
-}
-
-vpm::Surface& SurfaceOf(HPS hps) {
-    vpm::DeviceContext::Target t;
-    std::shared_ptr<vpm::PresentationSpace> ps = vpm::PresentationSpaces().find(hps);
-    EXPECT_TRUE(ps && vpm::PsTarget(*ps, &t));
-    return *t.surface;  // kept by the device context
 }
 
 // A run's copy over an erased window gives way to the user's thread after

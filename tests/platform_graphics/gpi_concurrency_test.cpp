@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gpi_fixture.h"
+#include "surface_of.h"
 #include "platform/graphics/blit_kernel.h"
-#include "platform/graphics/gpi_objects.h"
 #include "platform/graphics/surface.h"
 
 namespace {
@@ -205,17 +205,6 @@ TEST(GpiConcurrency, TheSetPelHookRunsOnTheDrawingThreadAtTheNthPel) {
     EXPECT_EQ(TestSetPelCount(picture.hps), 10u);
     EXPECT_FALSE(TestOnSetPel(picture.hps, 0, [] {}));
     EXPECT_FALSE(TestOnSetPel(0, 1, [] {}));
-}
-
-}  // namespace
-
-namespace {
-
-vpm::Surface& SurfaceOf(HPS hps) {
-    vpm::DeviceContext::Target t;
-    std::shared_ptr<vpm::PresentationSpace> ps = vpm::PresentationSpaces().find(hps);
-    EXPECT_TRUE(ps && vpm::PsTarget(*ps, &t));
-    return *t.surface;  // kept by the device context
 }
 
 // A run's copy into the window is under way (one band of rows made) when

@@ -62,6 +62,14 @@ protected:
     void changeElsewhere(const PelRect& r, uint32_t rgb) {
         std::thread([&] { change(r, rgb); }).join();
     }
+    // With an interval that never runs out: another thread's change of r
+    // to kFirst is on the screen, its next one (kSecond) is held back.
+    void holdBackAChange(const PelRect& r) {
+        vpm::SetPacedPresentInterval(std::chrono::hours(1));
+        changeElsewhere(r, kFirst);
+        vpm::PresentAll();
+        changeElsewhere(r, kSecond);
+    }
 
     HWND frame = 0;
     vpm::display::HostId host = 0;
@@ -166,11 +174,7 @@ TEST_F(PresentPacing, AChangeOnTheUserThreadIsPresentedAtOnceWithWhatWasHeldBack
 // A surface of a new size goes to the screen whole and at once, even when
 // only another thread has changed it since.
 TEST_F(PresentPacing, ANewSizeIsPresentedAtOnce) {
-    vpm::SetPacedPresentInterval(std::chrono::hours(1));
-    const PelRect area{20, 20, 60, 40};
-    changeElsewhere(area, kFirst);
-    vpm::PresentAll();
-    changeElsewhere(area, kSecond);
+    holdBackAChange(PelRect{20, 20, 60, 40});
     {
         std::lock_guard lock(surface->mutex());
         surface->resize(surface->logicalWidth() - 10, surface->logicalHeight(), kMine);
@@ -183,11 +187,7 @@ TEST_F(PresentPacing, ANewSizeIsPresentedAtOnce) {
 // A caller that only peeks does not sleep until a held-back present is
 // due, so a peek presents everything.
 TEST_F(PresentPacing, APeekPresentsWhatWasHeldBack) {
-    vpm::SetPacedPresentInterval(std::chrono::hours(1));
-    const PelRect area{20, 20, 60, 40};
-    changeElsewhere(area, kFirst);
-    vpm::PresentAll();
-    changeElsewhere(area, kSecond);
+    holdBackAChange(PelRect{20, 20, 60, 40});
     EXPECT_LT(vpm::PresentAll(vpm::Pacing::Paced), Clock::time_point::max());
     ASSERT_EQ(shown(30, 30), kFirst);
     QMSG q;
