@@ -137,7 +137,7 @@ bool CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
     // Read through the const rows: reading keeps what the source knows of
     // its last fill.
     const Surface& from = src;
-    ConstPelPlane in{from.row(0), src.pitch()};
+    ConstPelPlane in{from.pels(), src.pitch()};
     std::vector<uint32_t> copy;
     if (&src == &dst) {
         // Source and target may overlap: take the source rows first.
@@ -152,7 +152,7 @@ bool CopyPels(Surface& dst, const DeviceArea& target, Surface& src, const Device
         for (int& r : rows) r -= row0;
         in = ConstPelPlane{copy.data(), static_cast<size_t>(w)};
     }
-    const size_t built = StretchCopyUntil(in, PelPlane{dst.row(0), dst.pitch()}, dstCol0, cols, dstRow0, rows, stop);
+    const size_t built = StretchCopyUntil(in, PelPlane{dst.pels(), dst.pitch()}, dstCol0, cols, dstRow0, rows, stop);
     dst.markDirtyDevice(PelRect{dstCol0, dstRow0, dstCol0 + static_cast<int>(cols.size()),
                                 dstRow0 + static_cast<int>(built)});
     if (built < rows.size()) giveBackFrom(dstRow0 + static_cast<int>(built));

@@ -64,13 +64,20 @@ Surface::Surface(int width, int height, uint32_t fill, int scale)
 
 size_t Surface::pelCount() const { return pels_.get_deleter().count; }
 
-void Surface::writeOut() const {
-    MapInForWriting(pels_.get(), pelCount() * sizeof(uint32_t));
-    std::fill_n(pels_.get(), pelCount(), fillRgb_);
-    unwritten_ = false;
-    // Every pel now holds the colour: a later fill of it has nothing to redo.
-    tracking_ = true;
-    touched_.assign((pelCount() / kPiecePels + 63) / 64, 0);
+void Surface::writeOutTo(int rows) const {
+    const int from = writtenRows_;
+    if (rows <= from) return;
+    uint32_t* const first = pels_.get() + static_cast<size_t>(from) * pitch_;
+    const size_t count = static_cast<size_t>(rows - from) * pitch_;
+    MapInForWriting(first, count * sizeof(uint32_t));
+    std::fill_n(first, count, fillRgb_);
+    writtenRows_ = rows;
+    if (from == 0) {
+        // Every pel now holds the colour: a later fill of it has nothing to
+        // redo. Rows written out later hold it too, unmarked.
+        tracking_ = true;
+        touched_.assign((pelCount() / kPiecePels + 63) / 64, 0);
+    }
 }
 
 void Surface::fillNow() const {
@@ -101,14 +108,14 @@ bool Surface::takePendingFillInside(const PelRect& r, PendingFill* out) {
 
 bool Surface::uniformColor(uint32_t* rgb) const {
     if (pendingFill_) fillNow();
-    if (!unwritten_) return false;
+    if (writtenRows_ > 0) return false;
     *rgb = fillRgb_;
     return true;
 }
 
 void Surface::fillAll(uint32_t rgb) {
     if (pendingFill_) fillNow();
-    if (unwritten_) {
+    if (writtenRows_ == 0) {
         fillRgb_ = rgb;
         return;
     }
@@ -128,11 +135,12 @@ void Surface::fillAll(uint32_t rgb) {
         return;
     }
     // Pels that were handed out stay written: a row pointer taken before
-    // must still see what is there.
+    // must still see what is there. Rows not written out take the colour.
+    const auto written = static_cast<size_t>(writtenRows_);
     if (pitch_ == width) {
-        std::fill_n(pels, pelCount(), rgb);
+        std::fill_n(pels, written * pitch_, rgb);
     } else {
-        for (size_t y = 0; y < static_cast<size_t>(height_); ++y) std::fill_n(pels + y * pitch_, width, rgb);
+        for (size_t y = 0; y < written; ++y) std::fill_n(pels + y * pitch_, width, rgb);
     }
     tracking_ = true;
     fillRgb_ = rgb;
@@ -148,18 +156,18 @@ void Surface::resize(int width, int height, uint32_t fill) {
     const size_t pitch = PitchFor(width);
     Pels pels = allocatePels(pitch, height);
     // Old and new pels alike of the one colour: nothing to write yet.
-    if (!unwritten_ || fill != fillRgb_) {
+    if (writtenRows_ > 0 || fill != fillRgb_) {
         std::fill_n(pels.get(), pels.get_deleter().count, fill);
         const int keepW = std::min(width, width_);
         const int keepH = std::min(height, height_);
         for (int y = 0; y < keepH; ++y) {
             uint32_t* to = pels.get() + static_cast<size_t>(y) * pitch;
-            if (unwritten_)
+            if (y >= writtenRows_)
                 std::fill_n(to, keepW, fillRgb_);
             else
                 std::copy_n(pels_.get() + static_cast<size_t>(y) * pitch_, keepW, to);
         }
-        unwritten_ = false;
+        writtenRows_ = height;
     }
     tracking_ = false;
     pels_ = std::move(pels);
@@ -198,11 +206,27 @@ void Surface::setListener(std::function<void()> listener) { listener_ = std::mov
 
 void FillRect(Surface& s, const PelRect& r, uint32_t rgb) { FillDevicePels(s, s.toDevice(r), rgb); }
 
+void Surface::fillRowsFrom(int y0, uint32_t rgb) {
+    if (y0 <= 0) {
+        fillAll(rgb);
+        return;
+    }
+    if (y0 >= height_) return;
+    if (pendingFill_) fillNow();
+    // The rows above keep what they hold: those not yet written out take
+    // the old colour now.
+    writeOutTo(y0);
+    for (int y = y0; y < writtenRows_; ++y) std::fill_n(pels_.get() + static_cast<size_t>(y) * pitch_, width_, rgb);
+    // Unmarked pels above y0 may hold the old colour.
+    if (rgb != fillRgb_) tracking_ = false;
+    fillRgb_ = rgb;
+}
+
 void FillDevicePels(Surface& s, const PelRect& r, uint32_t rgb) {
     const PelRect c = Intersect(r, s.bounds());
     if (c.empty()) return;
-    if (c.x0 == 0 && c.y0 == 0 && c.x1 == s.width() && c.y1 == s.height()) {
-        s.fillAll(rgb);
+    if (c.x0 == 0 && c.x1 == s.width() && c.y1 == s.height()) {
+        s.fillRowsFrom(c.y0, rgb);
         return;
     }
     for (int y = c.y0; y < c.y1; ++y) std::fill_n(s.row(y) + c.x0, c.width(), rgb);

@@ -10,9 +10,14 @@
 //
 // A new surface, or one filled whole before anyone asked for its rows,
 // holds one colour without writing it: its pages stay untouched (a
-// full-screen picture is megabytes of them) until the first row() writes
-// the colour out, once, under the lock its caller holds. A copy from such
-// a surface may ask for the colour instead (uniformColor) and fill.
+// full-screen picture is megabytes of them) until a row is asked for. Rows
+// are written out from the top down to the one asked for, once, under the
+// lock its caller holds; the rows below keep the colour unwritten, and a
+// fill of all of them with another colour only changes it. A window's
+// first paint so writes its menu bar's rows and leaves the client's fill
+// to the present, which fills the display's pels instead of copying them.
+// A copy from a surface of one colour may ask for it instead
+// (uniformColor) and fill.
 //
 // Once written, a surface also remembers, while it can, which 64-byte
 // pieces of its rows may differ from the colour it was last filled with
@@ -144,17 +149,42 @@ public:
     // padding that nobody reads.
     size_t pitch() const { return pitch_; }
     // A row to write through: the surface no longer knows which pels still
-    // hold the colour of its last fill.
+    // hold the colour of its last fill. Good for row y alone: rows below
+    // it may not be written out yet.
     uint32_t* row(int y) {
         if (pendingFill_) fillNow();
-        if (unwritten_) writeOut();
+        if (y >= writtenRows_) writeOutTo(y + 1);
         tracking_ = false;
         return pels_.get() + static_cast<size_t>(y) * pitch_;
     }
     const uint32_t* row(int y) const {
         if (pendingFill_) fillNow();
-        if (unwritten_) writeOut();
+        if (y >= writtenRows_) writeOutTo(y + 1);
         return pels_.get() + static_cast<size_t>(y) * pitch_;
+    }
+    // Every row written out: row y at pels() + y * pitch().
+    uint32_t* pels() {
+        if (pendingFill_) fillNow();
+        if (writtenRows_ < height_) writeOutTo(height_);
+        tracking_ = false;
+        return pels_.get();
+    }
+    const uint32_t* pels() const {
+        if (pendingFill_) fillNow();
+        if (writtenRows_ < height_) writeOutTo(height_);
+        return pels_.get();
+    }
+    // For a reader that can fill as well as copy (the present): the rows
+    // written out so far, from the top, and the one colour every row below
+    // them holds. Nothing is written out for it.
+    struct Rows {
+        const uint32_t* pels;  // row y at pels + y * pitch(), for y < written
+        int written;
+        uint32_t belowRgb;
+    };
+    Rows rowsAsTheyAre() const {
+        if (pendingFill_) fillNow();
+        return Rows{pels_.get(), writtenRows_, fillRgb_};
     }
     PelRect bounds() const { return PelRect{0, 0, width_, height_}; }
 
@@ -162,7 +192,7 @@ public:
     void setDevicePel(int x, int y, uint32_t rgb) {
         const size_t at = static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x);
         if (pendingFill_) fillNow();
-        if (unwritten_) writeOut();
+        if (y >= writtenRows_) writeOutTo(y + 1);
         pels_.get()[at] = rgb;
         if (tracking_) {
             const size_t piece = at / kPiecePels;
@@ -172,6 +202,9 @@ public:
     // Every device pel rgb; cheap when the last such fill was rgb too and
     // little has been set since.
     void fillAll(uint32_t rgb);
+    // Every device pel of rows y0 to the bottom rgb: rows not yet written
+    // out stay so, in the new colour.
+    void fillRowsFrom(int y0, uint32_t rgb);
 
     // A fill of device pels r (clipped to the surface) with rgb that is made
     // only when its pels are next wanted: by whatever reads, writes or
@@ -206,7 +239,7 @@ public:
 
     // True, with the colour in *rgb, while every pel still has the one
     // colour the surface was made or filled whole with, and no row() has
-    // been asked for since.
+    // been asked for since (no row is written out).
     bool uniformColor(uint32_t* rgb) const;
 
     // Records that pels changed so the main thread can present them, and
@@ -265,10 +298,11 @@ private:
     using Pels = std::unique_ptr<uint32_t[], FreePels>;
     // Room for pitch * height pels, not yet written.
     static Pels allocatePels(size_t pitch, int height);
-    // Writes the uniform colour into every pel; from then on the pels are
-    // what they hold. Const because reading a row needs it; the caller's
-    // hold on mutex() is what keeps two threads from doing it at once.
-    void writeOut() const;
+    // Writes the colour of the unwritten rows into those above `rows`;
+    // from then on their pels are what they hold. Const because reading a
+    // row needs it; the caller's hold on mutex() is what keeps two threads
+    // from doing it at once.
+    void writeOutTo(int rows) const;
     // Makes the waiting fill. Const for the same reason as writeOut.
     void fillNow() const;
     size_t pelCount() const;  // of pels_, padding included
@@ -283,13 +317,13 @@ private:
     int height_;
     size_t pitch_;
     Pels pels_;
-    // While unwritten_, every pel is fillRgb_ and none is in memory yet.
+    // Rows from writtenRows_ down hold fillRgb_ and are not in memory yet.
     // While tracking_, every pel outside the pieces marked in touched_ (a
     // bit per kPiecePels pels of pels_) holds fillRgb_.
     static constexpr size_t kPiecePels = 16;
     mutable bool pendingFill_ = false;
     PendingFill pending_;  // while pendingFill_
-    mutable bool unwritten_ = true;
+    mutable int writtenRows_ = 0;
     mutable bool tracking_ = false;
     uint32_t fillRgb_;
     mutable std::vector<uint64_t> touched_;

@@ -183,7 +183,7 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             {
                 std::lock_guard lock(o.mutex());
                 display::Frame frame;
-                frame.pels = std::as_const(o).row(0);
+                frame.pels = std::as_const(o).pels();
                 frame.pitch = o.pitch();
                 frame.width = o.width();
                 frame.height = o.height();
@@ -228,14 +228,19 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             dirty = Intersect(dirty, s.bounds());
             if (dirty.empty()) continue;
             display::Frame frame;
-            frame.pels = std::as_const(s).row(0);
+            // Rows the surface has not written out yet are filled from
+            // their colour, not written out here to be copied.
+            const Surface::Rows rows = s.rowsAsTheyAre();
+            frame.pels = rows.pels;
+            frame.filledFrom = rows.written;
+            frame.fillRgb = rows.belowRgb;
             frame.pitch = s.pitch();
             frame.width = s.width();
             frame.height = s.height();
             std::unique_lock<SurfaceMutex> overlayLock;
             if (h.overlay && !h.popup) {
                 overlayLock = std::unique_lock(h.overlay->mutex());
-                frame.overlay = std::as_const(*h.overlay).row(0);
+                frame.overlay = std::as_const(*h.overlay).pels();
                 frame.overlayPitch = h.overlay->pitch();
                 // Never more of it than the overlay has.
                 const PelRect at = s.toDevice(h.overlayRect);

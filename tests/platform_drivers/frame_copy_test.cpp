@@ -1,9 +1,11 @@
 // A frame's changed area copied into a window's pels in one pass, the open
 // overlay (a pulldown) composed where it lies: against a plain model that
 // composes first and copies after, over a table of overlay places, with
-// the stores through the caches and streamed past them.
+// the stores through the caches and streamed past them, and with the
+// frame's lower rows in memory or given as one colour.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ using vpm::display::FrameStores;
 constexpr int kWidth = 40, kHeight = 30;
 constexpr size_t kPitch = 48;  // rows longer than the frame, as surfaces have
 constexpr uint32_t kUntouched = 0xDEADBEEFu;
+constexpr uint32_t kFilledRgb = 0x00345678u;
 
 struct OverlayCase {
     const char* name;
@@ -54,8 +57,17 @@ TEST_P(FrameCopy, MatchesComposingFirstAndCopyingAfter) {
         f.overlayRect = c.overlay;
     }
     const size_t targetPitch = kWidth + 5;
+    // Rows from 12 down not in memory (what is there must not be read),
+    // through the middle of most overlays.
+    for (const int filledFrom : {INT_MAX, 12})
     for (FrameStores stores : {FrameStores::Cached, FrameStores::Streamed}) {
         SCOPED_TRACE(stores == FrameStores::Cached ? "cached stores" : "streamed stores");
+        SCOPED_TRACE(filledFrom == INT_MAX ? "all rows in memory" : "rows from 12 filled");
+        f.filledFrom = filledFrom;
+        f.fillRgb = kFilledRgb;
+        for (int y = 0; y < kHeight; y++)
+            for (int x = 0; x < kWidth; x++)
+                base[static_cast<size_t>(y) * kPitch + x] = y >= filledFrom ? kUntouched : BasePel(x, y);
         std::vector<uint32_t> target(targetPitch * kHeight, kUntouched);
         CopyFrame(f, c.area, target.data(), targetPitch, stores);
 
@@ -64,7 +76,7 @@ TEST_P(FrameCopy, MatchesComposingFirstAndCopyingAfter) {
             for (int x = 0; x < kWidth; x++) {
                 uint32_t want = kUntouched;
                 if (x >= copied.x0 && x < copied.x1 && y >= copied.y0 && y < copied.y1) {
-                    want = BasePel(x, y);
+                    want = y >= filledFrom ? kFilledRgb : BasePel(x, y);
                     const PelRect& o = c.overlay;
                     if (c.open && x >= o.x0 && x < o.x1 && y >= o.y0 && y < o.y1) want = OverlayPel(x - o.x0, y - o.y0);
                 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/gpi.h"
 #include "platform/graphics/surface.h"
@@ -181,3 +185,110 @@ TEST(DefaultColors, TheStandardTable) {
 }
 
 }  // namespace
+
+// Rows are written out from the top down to the one asked for; a fill of
+// every row from one down to the bottom leaves those not yet written out
+// so, in the new colour. Every other way in sees the same pels as a plain
+// model: a run of random operations, read after each one through the
+// view the present uses (which writes nothing out) and at the end through
+// the rows.
+TEST(Surface, RowsNotYetWrittenOutHoldTheColourTheModelHolds) {
+    constexpr int kW = 7, kH = 9;
+    for (const int scale : {1, 2}) {
+        for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", seed " << seed);
+            std::mt19937 random(seed);
+            const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            Surface s(kW, kH, 0x111111, scale);
+            std::lock_guard lock(s.mutex());
+            int w = s.width(), h = s.height();
+            std::vector<uint32_t> model(static_cast<size_t>(w * h), 0x111111);
+            const auto set = [&](int x, int y, uint32_t rgb) { model[static_cast<size_t>(y * w + x)] = rgb; };
+            int partlyWritten = 0;  // views with some rows written out and some not
+            for (int step = 0; step < 300; ++step) {
+                const auto rgb = static_cast<uint32_t>(0x010101 * (1 + pick(5)));
+                switch (pick(7)) {
+                    case 0: {  // a pel
+                        const int x = pick(s.logicalWidth()), y = pick(s.logicalHeight());
+                        vpm::SetPel(s, x, y, rgb);
+                        for (int dy = 0; dy < scale; ++dy)
+                            for (int dx = 0; dx < scale; ++dx) set(x * scale + dx, y * scale + dy, rgb);
+                        break;
+                    }
+                    case 1: {  // every row from one down, whole
+                        const int y0 = pick(h + 1) - 1;
+                        vpm::FillDevicePels(s, PelRect{0, y0, w, h}, rgb);
+                        for (int y = std::max(y0, 0); y < h; ++y)
+                            for (int x = 0; x < w; ++x) set(x, y, rgb);
+                        break;
+                    }
+                    case 2: {  // a rectangle anywhere
+                        const PelRect r{pick(w), pick(h), pick(w + 1), pick(h + 1)};
+                        vpm::FillDevicePels(s, r, rgb);
+                        for (int y = r.y0; y < r.y1; ++y)
+                            for (int x = r.x0; x < r.x1; ++x) set(x, y, rgb);
+                        break;
+                    }
+                    case 3:
+                        s.fillAll(rgb);
+                        std::fill(model.begin(), model.end(), rgb);
+                        break;
+                    case 4: {  // a pel through a row
+                        const int x = pick(w), y = pick(h);
+                        s.row(y)[x] = rgb;
+                        set(x, y, rgb);
+                        break;
+                    }
+                    case 5: {  // a read
+                        const int y = pick(h);
+                        ASSERT_EQ(std::as_const(s).row(y)[0], model[static_cast<size_t>(y * w)]);
+                        break;
+                    }
+                    case 6:
+                        if (pick(10) == 0) {  // now and then another size
+                            const int nw = 1 + pick(kW + 2), nh = 1 + pick(kH + 2);
+                            s.resize(nw, nh, rgb);
+                            std::vector<uint32_t> grown(static_cast<size_t>(nw * scale * nh * scale), rgb);
+                            for (int y = 0; y < std::min(h, nh * scale); ++y)
+                                for (int x = 0; x < std::min(w, nw * scale); ++x)
+                                    grown[static_cast<size_t>(y * nw * scale + x)] = model[static_cast<size_t>(y * w + x)];
+                            model.swap(grown);
+                            w = s.width();
+                            h = s.height();
+                        }
+                        break;
+                }
+                const Surface::Rows view = s.rowsAsTheyAre();
+                ASSERT_GE(view.written, 0);
+                ASSERT_LE(view.written, h);
+                partlyWritten += view.written > 0 && view.written < h;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        ASSERT_EQ(y < view.written ? view.pels[static_cast<size_t>(y) * s.pitch() + x] : view.belowRgb,
+                                  model[static_cast<size_t>(y * w + x)])
+                            << "step " << step << " at " << x << "," << y;
+            }
+            EXPECT_GT(partlyWritten, 0) << "the runs never left rows unwritten below written ones";
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) ASSERT_EQ(s.row(y)[x], model[static_cast<size_t>(y * w + x)]);
+        }
+    }
+}
+
+// What the present is spared: rows asked for are written out down to
+// there and no further, and a fill of the rows below them to the bottom
+// writes none of those.
+TEST(Surface, AFirstPaintWritesOutOnlyTheRowsAboveItsFillToTheBottom) {
+    Surface s(10, 8, 0x000000);
+    std::lock_guard lock(s.mutex());
+    vpm::FillDevicePels(s, PelRect{0, 0, 10, 2}, 0xCCCCCC);  // a bar at the top
+    EXPECT_EQ(s.rowsAsTheyAre().written, 2);
+    vpm::FillDevicePels(s, PelRect{0, 3, 10, 8}, 0xFFFFFF);  // the rest, below a gap
+    const Surface::Rows view = s.rowsAsTheyAre();
+    EXPECT_EQ(view.written, 3) << "the gap keeps the old colour, written out";
+    EXPECT_EQ(view.belowRgb, 0xFFFFFFu);
+    EXPECT_EQ(view.pels[2 * s.pitch()], 0x000000u);
+    (void)s.pels();
+    EXPECT_EQ(s.rowsAsTheyAre().written, 8);
+    EXPECT_EQ(s.row(7)[9], 0xFFFFFFu);
+}

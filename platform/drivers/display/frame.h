@@ -4,6 +4,7 @@
 // pass, so no buffer of the window's size exists for composing.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,9 +13,13 @@
 namespace vpm::display {
 
 struct Frame {
-    const uint32_t* pels = nullptr;  // row y at pels + y * pitch
+    const uint32_t* pels = nullptr;  // row y at pels + y * pitch, y < filledFrom
     size_t pitch = 0;
     int width = 0, height = 0;
+    // Rows from filledFrom down are all fillRgb and not in pels (a surface
+    // that has not written them out yet).
+    int filledFrom = INT_MAX;
+    uint32_t fillRgb = 0;
     // Drawn over the pels at overlayRect (frame coordinates; the overlay's
     // own pel (0, 0) is at its top-left corner). Null: none open.
     const uint32_t* overlay = nullptr;
