@@ -38,9 +38,7 @@ class FrameCopy : public ::testing::TestWithParam<OverlayCase> {};
 
 TEST_P(FrameCopy, MatchesComposingFirstAndCopyingAfter) {
     const OverlayCase& c = GetParam();
-    std::vector<uint32_t> base(kPitch * kHeight, 0), over;
-    for (int y = 0; y < kHeight; y++)
-        for (int x = 0; x < kWidth; x++) base[static_cast<size_t>(y) * kPitch + x] = BasePel(x, y);
+    std::vector<uint32_t> base(kPitch * kHeight, 0), over;  // base: filled below, for each case
     const size_t overPitch = static_cast<size_t>(c.overlay.width()) + 3;
     over.assign(overPitch * static_cast<size_t>(std::max(c.overlay.height(), 0)), 0);
     for (int y = 0; y < c.overlay.height(); y++)
@@ -59,29 +57,31 @@ TEST_P(FrameCopy, MatchesComposingFirstAndCopyingAfter) {
     const size_t targetPitch = kWidth + 5;
     // Rows from 12 down not in memory (what is there must not be read),
     // through the middle of most overlays.
-    for (const int filledFrom : {INT_MAX, 12})
-    for (FrameStores stores : {FrameStores::Cached, FrameStores::Streamed}) {
-        SCOPED_TRACE(stores == FrameStores::Cached ? "cached stores" : "streamed stores");
-        SCOPED_TRACE(filledFrom == INT_MAX ? "all rows in memory" : "rows from 12 filled");
-        f.filledFrom = filledFrom;
-        f.fillRgb = kFilledRgb;
-        for (int y = 0; y < kHeight; y++)
-            for (int x = 0; x < kWidth; x++)
-                base[static_cast<size_t>(y) * kPitch + x] = y >= filledFrom ? kUntouched : BasePel(x, y);
-        std::vector<uint32_t> target(targetPitch * kHeight, kUntouched);
-        CopyFrame(f, c.area, target.data(), targetPitch, stores);
+    for (const int filledFrom : {INT_MAX, 12}) {
+        for (FrameStores stores : {FrameStores::Cached, FrameStores::Streamed}) {
+            SCOPED_TRACE(stores == FrameStores::Cached ? "cached stores" : "streamed stores");
+            SCOPED_TRACE(filledFrom == INT_MAX ? "all rows in memory" : "rows from 12 filled");
+            f.filledFrom = filledFrom;
+            f.fillRgb = kFilledRgb;
+            for (int y = 0; y < kHeight; y++)
+                for (int x = 0; x < kWidth; x++)
+                    base[static_cast<size_t>(y) * kPitch + x] = y >= filledFrom ? kUntouched : BasePel(x, y);
+            std::vector<uint32_t> target(targetPitch * kHeight, kUntouched);
+            CopyFrame(f, c.area, target.data(), targetPitch, stores);
 
-        const PelRect copied = vpm::Intersect(c.area, PelRect{0, 0, kWidth, kHeight});
-        for (int y = 0; y < kHeight; y++)
-            for (int x = 0; x < kWidth; x++) {
-                uint32_t want = kUntouched;
-                if (x >= copied.x0 && x < copied.x1 && y >= copied.y0 && y < copied.y1) {
-                    want = y >= filledFrom ? kFilledRgb : BasePel(x, y);
-                    const PelRect& o = c.overlay;
-                    if (c.open && x >= o.x0 && x < o.x1 && y >= o.y0 && y < o.y1) want = OverlayPel(x - o.x0, y - o.y0);
+            const PelRect copied = vpm::Intersect(c.area, PelRect{0, 0, kWidth, kHeight});
+            for (int y = 0; y < kHeight; y++)
+                for (int x = 0; x < kWidth; x++) {
+                    uint32_t want = kUntouched;
+                    if (x >= copied.x0 && x < copied.x1 && y >= copied.y0 && y < copied.y1) {
+                        want = y >= filledFrom ? kFilledRgb : BasePel(x, y);
+                        const PelRect& o = c.overlay;
+                        if (c.open && x >= o.x0 && x < o.x1 && y >= o.y0 && y < o.y1)
+                            want = OverlayPel(x - o.x0, y - o.y0);
+                    }
+                    ASSERT_EQ(target[static_cast<size_t>(y) * targetPitch + x], want) << "at " << x << "," << y;
                 }
-                ASSERT_EQ(target[static_cast<size_t>(y) * targetPitch + x], want) << "at " << x << "," << y;
-            }
+        }
     }
 }
 

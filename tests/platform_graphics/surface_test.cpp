@@ -251,7 +251,8 @@ TEST(Surface, RowsNotYetWrittenOutHoldTheColourTheModelHolds) {
                             std::vector<uint32_t> grown(static_cast<size_t>(nw * scale * nh * scale), rgb);
                             for (int y = 0; y < std::min(h, nh * scale); ++y)
                                 for (int x = 0; x < std::min(w, nw * scale); ++x)
-                                    grown[static_cast<size_t>(y * nw * scale + x)] = model[static_cast<size_t>(y * w + x)];
+                                    grown[static_cast<size_t>(y * nw * scale + x)] =
+                                        model[static_cast<size_t>(y * w + x)];
                             model.swap(grown);
                             w = s.width();
                             h = s.height();
