@@ -19,6 +19,16 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_PACKAGE_NAME vortane)
+# The package is of the architecture the program was built for, which in a
+# cross build is not the machine's: Debian's name for the target's
+# multiarch triplet (aarch64-linux-gnu is arm64). dpkg-shlibdeps then
+# takes the dependencies from the libraries of that architecture, which it
+# tells apart from the machine's own by their ELF headers.
+if(CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # A Debian revision makes the package non-native, with changelog.Debian.gz.
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

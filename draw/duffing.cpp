@@ -2,7 +2,19 @@
 // Euler steps from (x, y, t) = (-1, 1, 0).
 #include <cmath>
 
+#include "draw/extended.h"
 #include "draw/runframe.h"
+
+// The cosine of the run's time, with a 64-bit significand: the C library's
+// cosl on x86. Elsewhere the library's cosl is of another precision and
+// rounds differently, so the x87's values of the run's times come from a
+// table made on x86.
+#if EXTENDED_IS_X87
+#define COSINE(t) cosl(t)
+#else
+#include "draw/x87/duffingcosines.h"
+#define COSINE(t) DUFFINGCOSINE(t)
+#endif
 
 static const RUNWINDOW DuffingWindow = {
     -10.0, -10.0, 10.0, 10.0,  // world window
@@ -26,7 +38,7 @@ VOID DUFFINGTHREAD(PVOID pvDrawBlock) {
     double y;
     double t;
     double ynew;
-    long double k;
+    EXTENDED k;
     SHORT i;
 
     BEGINRUN(&run, pvDrawBlock, &DuffingWindow);
@@ -43,11 +55,11 @@ VOID DUFFINGTHREAD(PVOID pvDrawBlock) {
         if (RUNSTOPPED(&run)) break;
         // Every right-hand side uses the state from before the step; k and
         // the cosine keep their 64-bit significand.
-        k = (((long double)x * x) * a + c) + b;
-        ynew = (((long double)f * cosl(t)) - x * k) * dt + y;
-        x = (long double)y * dt + x;
+        k = (((EXTENDED)x * x) * a + c) + b;
+        ynew = (((EXTENDED)f * COSINE(t)) - x * k) * dt + y;
+        x = (EXTENDED)y * dt + x;
         y = ynew;
-        t = (long double)t + dt;
+        t = (EXTENDED)t + dt;
         if (!PLOTPOINT(&run, x, y)) break;
         if (i % DUFFINGCOPYEVERY == 0) COPYTOWINDOW(&run);
         i++;

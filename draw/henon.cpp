@@ -1,4 +1,5 @@
 // The Hénon attractor: x -> y + 1 - a x^2, y -> b x, from (1.5, 1.5).
+#include "draw/extended.h"
 #include "draw/runframe.h"
 
 static const RUNWINDOW HenonWindow = {
@@ -30,8 +31,8 @@ VOID HENONTHREAD(PVOID pvDrawBlock) {
     i = 0;
     for (;;) {
         if (RUNSTOPPED(&run)) break;
-        t = (long double)b * x;
-        x = ((long double)y - ((long double)a * x) * x) + 1.0L;
+        t = (EXTENDED)b * x;
+        x = ((EXTENDED)y - ((EXTENDED)a * x) * x) + 1.0;
         y = t;
         if (!PLOTPOINT(&run, x, y)) break;
         if (i % HENONCOPYEVERY == 0) COPYTOWINDOW(&run);

@@ -3,6 +3,7 @@
 // that start on the diagonal 1/30 apart.
 #include <cmath>
 
+#include "draw/extended.h"
 #include "draw/runframe.h"
 
 static const RUNWINDOW KamWindow = {
@@ -21,9 +22,9 @@ static const double dEscape = 500.0;
 
 VOID KAMTHREAD(PVOID pvDrawBlock) {
     RUNFRAME run;
-    long double ldAngle;
-    long double u;
-    long double ldOrbitSum;
+    long double ldAngle;  // the C library's sine and cosine take it
+    EXTENDED u;
+    EXTENDED ldOrbitSum;
     double cosA;
     double sinA;
     double x;
@@ -58,9 +59,9 @@ VOID KAMTHREAD(PVOID pvDrawBlock) {
         for (;;) {
             if (!(x < dEscape && x > -dEscape && y < dEscape && y > -dEscape)) break;
             if (RUNSTOPPED(&run)) break;
-            u = (long double)y - (long double)x * x;
-            ynew = u * cosA + (long double)sinA * x;
-            x = (long double)cosA * x - u * sinA;
+            u = (EXTENDED)y - (EXTENDED)x * x;
+            ynew = u * cosA + (EXTENDED)sinA * x;
+            x = (EXTENDED)cosA * x - u * sinA;
             y = ynew;
             // One step from inside the square stays below 251000 in
             // magnitude, so this plot always fits.
@@ -69,10 +70,10 @@ VOID KAMTHREAD(PVOID pvDrawBlock) {
             if (n > KAMORBITPOINTS) break;
         }
         COPYTOWINDOW(&run);
-        s = (long double)s + dThirtieth;
+        s = (EXTENDED)s + dThirtieth;
         // The test uses the sum before it is rounded: it lies just above 1.6
         // after the 15th orbit, so there is no 16th.
-        ldOrbitSum = (long double)r + dOrbitStep;
+        ldOrbitSum = (EXTENDED)r + dOrbitStep;
         if (ldOrbitSum > dOrbitEnd) break;
         r = ldOrbitSum;
     }

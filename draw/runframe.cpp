@@ -48,8 +48,8 @@ BOOL PLOTPOINT(PRUNFRAME prun, double x, double y) {
 
     // The products keep their 64-bit significand: rounding them to double
     // first would move some points by one.
-    if (!TRUNCLOW32((long double)x * prun->pwin->xScale, &ptl.x)) return FALSE;
-    if (!TRUNCLOW32((long double)y * prun->pwin->yScale, &ptl.y)) return FALSE;
+    if (!TRUNCLOW32((EXTENDED)x * prun->pwin->xScale, &ptl.x)) return FALSE;
+    if (!TRUNCLOW32((EXTENDED)y * prun->pwin->yScale, &ptl.y)) return FALSE;
     GpiSetPel(prun->pdb->hpsMemory, &ptl);
     return TRUE;
 }

@@ -6,14 +6,14 @@
 
 // A quotient with a 64-bit significand; a zero divisor (a world window of no
 // width or height) gives a value that is no number.
-static long double QUOTIENT(long double ldDividend, long double ldDivisor) {
-    if (ldDivisor == 0) return std::numeric_limits<long double>::quiet_NaN();
+static EXTENDED QUOTIENT(EXTENDED ldDividend, EXTENDED ldDivisor) {
+    if (ldDivisor == 0) return std::numeric_limits<double>::quiet_NaN();
     return ldDividend / ldDivisor;
 }
 
 // A matrix element that is no 64-bit integer (degenerate window, absurd
 // scale) becomes 0 rather than an undefined conversion.
-static LONG MATRIXELEMENT(long double ldValue) {
+static LONG MATRIXELEMENT(EXTENDED ldValue) {
     LONG l = 0;
 
     return TRUNCLOW32(ldValue, &l) ? l : 0;
@@ -21,7 +21,7 @@ static LONG MATRIXELEMENT(long double ldValue) {
 
 // The offset is cx minus a truncated product, in 32-bit arithmetic that
 // wraps like the conversion it follows.
-static LONG OFFSETELEMENT(SHORT c, long double ldProduct) {
+static LONG OFFSETELEMENT(SHORT c, EXTENDED ldProduct) {
     return (LONG)((ULONG)(LONG)c - (ULONG)MATRIXELEMENT(ldProduct));
 }
 
@@ -36,11 +36,11 @@ VOID SETVIEWMATRIX(PMATRIXLF pmatlf, double xMin, double yMin, double xMax, doub
     pmatlf->fxM12 = 0;
     pmatlf->fxM21 = 0;
 
-    xRange = (long double)xMax - xMin;
-    pmatlf->fxM11 = MATRIXELEMENT(QUOTIENT(cx, (long double)xRange * xScale) * 65536);
+    xRange = (EXTENDED)xMax - xMin;
+    pmatlf->fxM11 = MATRIXELEMENT(QUOTIENT(cx, (EXTENDED)xRange * xScale) * 65536);
 
-    yRange = (long double)yMax - yMin;
-    pmatlf->fxM22 = MATRIXELEMENT(QUOTIENT(cy, (long double)yRange * yScale) * 65536);
+    yRange = (EXTENDED)yMax - yMin;
+    pmatlf->fxM22 = MATRIXELEMENT(QUOTIENT(cy, (EXTENDED)yRange * yScale) * 65536);
 
     pmatlf->lM31 = OFFSETELEMENT(cx, QUOTIENT(xMax, xRange) * cx);
     pmatlf->lM32 = OFFSETELEMENT(cy, QUOTIENT(yMax, yRange) * cy);

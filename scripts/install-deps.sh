@@ -6,7 +6,10 @@
 #   scripts/install-deps.sh --test  that and the test tools: sanitizer and
 #                                   fuzzer runtimes, GoogleTest, Google
 #                                   Benchmark, X servers and window managers,
-#                                   and the install and package checkers
+#                                   and the install and package checkers,
+#                                   and the arm64 cross build's compiler,
+#                                   :arm64 libraries and qemu (the arm64
+#                                   architecture is added to dpkg for them)
 set -euo pipefail
 
 build_and_run=(
@@ -20,10 +23,18 @@ tests=(
   libdecor-0-plugin-1-cairo dbus-x11
   desktop-file-utils appstream librsvg2-bin lintian dpkg-dev
 )
+# The arm64 cross build of scripts/test-arm64.sh: Debian's cross compiler,
+# the target's libraries for the program and its tests, and qemu's
+# user-mode emulator to run them.
+arm64=(
+  crossbuild-essential-arm64 qemu-user-static
+  libsdl2-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64
+  libgtest-dev:arm64 libx11-dev:arm64 libpng-dev:arm64 libxtst-dev:arm64
+)
 
 case "${1:-}" in
   "") packages=("${build_and_run[@]}") ;;
-  --test) packages=("${build_and_run[@]}" "${tests[@]}") ;;
+  --test) packages=("${build_and_run[@]}" "${tests[@]}" "${arm64[@]}") ;;
   *) echo "usage: $0 [--test]" >&2; exit 2 ;;
 esac
 
@@ -36,5 +47,8 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
+if [[ " ${missing[*]}" == *:arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${as_root[@]}" dpkg --add-architecture arm64
+fi
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

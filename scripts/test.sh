@@ -2,8 +2,10 @@
 # Installs what is missing, then builds and runs the whole test suite twice:
 # with AddressSanitizer + UndefinedBehaviorSanitizer, and with
 # ThreadSanitizer. Then the parser's fuzzer for a bounded time, the
-# end-to-end tests of the real program on a virtual X server, and the
-# installation and Debian package of a release build.
+# end-to-end tests of the real program on a virtual X server, the
+# installation and Debian package of a release build, and an arm64 cross
+# build whose unit, program, end-to-end and package tests run under qemu
+# (scripts/test-arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -39,6 +41,9 @@ echo "== installation and Debian package (release build in build-rel)"
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTANE_BENCH=OFF >/dev/null
 cmake --build build-rel -j"$jobs" --target install_checks
 ctest --test-dir build-rel -j"$jobs" --output-on-failure -L 'install|package'
+
+echo "== arm64: cross build, its tests under qemu, its Debian package"
+scripts/test-arm64.sh build-arm64
 
 echo "== stress on Xvfb with busy cores"
 scripts/stress.sh 20 "$(date -u +%Y%m%d)"  # bounded stress, 20 cycles a build and mode; the seed is the UTC date

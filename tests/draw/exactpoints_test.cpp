@@ -2,11 +2,18 @@
 // truncated from their 64-bit-significand values, and coordinates past 32
 // bits keep their low 32 bits. A big picture resolves single world units;
 // a small bitmap behind a moved page viewport is the lens onto it.
+//
+// The late points, and the whole runs below, were worked out on x86 with the
+// x87's long double. The orbit model shares the runs' arithmetic, so these
+// fixed figures are what notices arithmetic that drifts from the x87's on
+// another CPU: with binary128, say, the default Hénon run leaves them at
+// point 219.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <optional>
+#include <utility>
 
 #include "tests/draw/run_cases.h"
 #include "tests/draw/run_fixture.h"
@@ -24,7 +31,9 @@ struct ExactCase {
     const WorldWindow* window;
     size_t index;                         // which plotted point
     WorldPoint expected;                  // its world coordinates
-    std::optional<WorldPoint> rounded;    // where products rounded to double first would put it
+    // Where other arithmetic would put it: products rounded to double
+    // first, or (for the late points) binary128 all through.
+    std::optional<WorldPoint> rounded;
 };
 void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
 
@@ -87,15 +96,64 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"Henon3", HENONTHREAD, kHenon, &kHenonWindow, 3, {1185, -68}, std::nullopt},
         ExactCase{"Henon4", HENONTHREAD, kHenon, &kHenonWindow, 4, {-1035, 355}, std::nullopt},
         ExactCase{"HenonA2Second", HENONTHREAD, {2.0, 0.3}, &kHenonWindow, 1, {-6549, -599}, WorldPoint{-6550, -600}},
+        ExactCase{"Henon219", HENONTHREAD, kHenon, &kHenonWindow, 219, {209, -167}, WorldPoint{208, -167}},
+        ExactCase{"Henon999", HENONTHREAD, kHenon, &kHenonWindow, 999, {746, 70}, std::nullopt},
         ExactCase{"Duffing0", DUFFINGTHREAD, kDuffing, &kDuffingWindow, 0, {-1991, 2090}, WorldPoint{-1992, 2090}},
         ExactCase{"Duffing1", DUFFINGTHREAD, kDuffing, &kDuffingWindow, 1, {-1983, 2180}, std::nullopt},
         ExactCase{"Duffing2", DUFFINGTHREAD, kDuffing, &kDuffingWindow, 2, {-1974, 2270}, std::nullopt},
         ExactCase{"Duffing3", DUFFINGTHREAD, kDuffing, &kDuffingWindow, 3, {-1965, 2360}, std::nullopt},
         ExactCase{"Duffing4", DUFFINGTHREAD, kDuffing, &kDuffingWindow, 4, {-1956, 2450}, std::nullopt},
         ExactCase{"Duffing2800", DUFFINGTHREAD, kDuffing, &kDuffingWindow, 2800, {-1281, 20015}, std::nullopt},
+        ExactCase{"Duffing9985", DUFFINGTHREAD, kDuffing, &kDuffingWindow, 9985, {-17208, 18856}, std::nullopt},
         ExactCase{"Kam0", KAMTHREAD, {1.3}, &kKamWindow, 0, {-22, 40}, std::nullopt},
         ExactCase{"Kam1", KAMTHREAD, {1.3}, &kKamWindow, 1, {-44, -10}, std::nullopt},
-        ExactCase{"Kam2", KAMTHREAD, {1.3}, &kKamWindow, 2, {0, -46}, std::nullopt}),
+        ExactCase{"Kam2", KAMTHREAD, {1.3}, &kKamWindow, 2, {0, -46}, std::nullopt},
+        ExactCase{"KamAngle1383Orbit15", KAMTHREAD, {1.383}, &kKamWindow, 5949, {527, -407}, WorldPoint{527, -406}}),
+    CaseName());
+
+// Whole runs as the model computes them here, beside the same runs worked
+// out on x86: the number of points and a hash of all of them. Between them
+// they notice drift anywhere in a run, also where it moves no pel (Duffing's
+// escape for a = 5 differs with binary128 only past 32 bits).
+struct WorkedOutRun {
+    const char* name;
+    ModelRun (*model)();
+    size_t points;
+    uint64_t hash;  // FNV-1a of the points' coordinates, 8 bytes each, little end first
+    std::vector<std::pair<size_t, WorldPoint>> some;  // a few of them, for the reader
+};
+void PrintTo(const WorkedOutRun& c, std::ostream* os) { *os << c.name; }
+
+uint64_t HashOf(const std::vector<WorldPoint>& points) {
+    uint64_t h = 0xcbf29ce484222325;
+    for (const WorldPoint& p : points)
+        for (int64_t v : {p.x, p.y})
+            for (int i = 0; i < 8; ++i) h = (h ^ ((static_cast<uint64_t>(v) >> (8 * i)) & 0xff)) * 0x100000001b3;
+    return h;
+}
+
+class RunsWorkedOutOnX86 : public ::testing::TestWithParam<WorkedOutRun> {};
+
+TEST_P(RunsWorkedOutOnX86, ModelPlotsTheSamePoints) {
+    const WorkedOutRun& c = GetParam();
+    const ModelRun model = c.model();
+    ASSERT_EQ(model.points.size(), c.points);
+    for (const auto& [index, point] : c.some) EXPECT_EQ(model.points[index], point) << "point " << index;
+    EXPECT_EQ(HashOf(model.points), c.hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunsWorkedOutOnX86,
+    ::testing::Values(
+        WorkedOutRun{"Henon", [] { return HenonModel(1.4, 0.3); }, 1000, 0x62b2c54500e19426,
+                     {{218, {-559, -352}}, {219, {209, -167}}, {500, {-99, -216}}}},
+        WorkedOutRun{"Duffing", [] { return DuffingModel(1.0, 0.3, 0.0, 10.0); }, 10000, 0x846551778c42fa16,
+                     {{9000, {-13437, 3458}}, {9999, {-14466, 78550}}}},
+        WorkedOutRun{"DuffingA5", [] { return DuffingModel(5.0, 0.3, 0.0, 10.0); }, 6407, 0x47622cb28e30bae1,
+                     {{6405, {-141340833, 10244520991631}}, {6406, {40836743133, 14128237075854236}}}},
+        WorkedOutRun{"Kam", [] { return KamModel(1.3); }, 6000, 0x652a26a680f76686, {{5999, {-226, -433}}}},
+        WorkedOutRun{"KamAngle1383", [] { return KamModel(1.383); }, 6000, 0x991a5529339542e0,
+                     {{5936, {181, 900}}, {5949, {527, -407}}}}),
     CaseName());
 
 struct WrapCase {

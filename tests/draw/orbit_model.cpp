@@ -2,22 +2,34 @@
 
 #include <cmath>
 
+#include "draw/extended.h"
+#if !EXTENDED_IS_X87
+#include "draw/x87/duffingcosines.h"
+#endif
+
 namespace drawtest {
 namespace {
 
 // trunc(v) as a 64-bit integer; false when it is none.
-bool Scaled(long double v, int64_t* out) {
-    if (!std::isfinite(v)) return false;
-    const long double t = std::trunc(v);
-    if (t < -0x1p63L || t > 0x1p63L - 1) return false;
-    *out = static_cast<int64_t>(t);
+bool Scaled(EXTENDED v, int64_t* out) {
+    if (!(v >= -0x1p63 && v < 0x1p63)) return false;  // NaN, or past 64 bits
+    *out = static_cast<int64_t>(v);
     return true;
+}
+
+// cos(t) with a 64-bit significand, of one of the Duffing run's times.
+EXTENDED Cosine(double t) {
+#if EXTENDED_IS_X87
+    return std::cos(static_cast<long double>(t));
+#else
+    return DUFFINGCOSINE(t);
+#endif
 }
 
 // Appends the point scaled by s; false when it cannot be plotted.
 bool Plot(ModelRun& run, double x, double y, int s) {
     WorldPoint p{};
-    if (!Scaled(static_cast<long double>(x) * s, &p.x) || !Scaled(static_cast<long double>(y) * s, &p.y))
+    if (!Scaled(static_cast<EXTENDED>(x) * s, &p.x) || !Scaled(static_cast<EXTENDED>(y) * s, &p.y))
         return false;
     run.points.push_back(p);
     return true;
@@ -33,8 +45,8 @@ ModelRun HenonModel(double a, double b, size_t stopAfter) {
     ModelRun run;
     double x = 1.5, y = 1.5;
     while (run.points.size() < 1000 && run.points.size() < stopAfter) {
-        const long double lx = x, ly = y;
-        x = (ly - (a * lx) * lx) + 1.0L;
+        const EXTENDED lx = x, ly = y;
+        x = (ly - (a * lx) * lx) + 1.0;
         y = b * lx;
         if (!Plot(run, x, y, 1000)) break;
         if ((run.points.size() - 1) % 50 == 0) run.copiesAfter.push_back(run.points.size());
@@ -47,13 +59,13 @@ ModelRun DuffingModel(double a, double b, double c, double f, size_t stopAfter) 
     const double dt = 0.004;
     double x = -1.0, y = 1.0, t = 0.0;
     while (run.points.size() < 10000 && run.points.size() < stopAfter) {
-        const long double lx = x, ly = y;
-        const long double force = f * std::cos(static_cast<long double>(t));
-        const long double spring = lx * (((lx * lx) * a + c) + b);
+        const EXTENDED lx = x, ly = y;
+        const EXTENDED force = f * Cosine(t);
+        const EXTENDED spring = lx * (((lx * lx) * a + c) + b);
         const double yNext = (force - spring) * dt + ly;
         x = ly * dt + lx;
         y = yNext;
-        t = t + static_cast<long double>(dt);
+        t = t + static_cast<EXTENDED>(dt);
         if (!Plot(run, x, y, 2000)) break;
         if ((run.points.size() - 1) % 100 == 0) run.copiesAfter.push_back(run.points.size());
     }
@@ -75,15 +87,15 @@ ModelRun KamModel(double angle, size_t stopAfter) {
         for (int n = 0; n < 400; ++n) {
             if (!(std::fabs(x) < 500.0 && std::fabs(y) < 500.0)) break;
             if (run.points.size() >= stopAfter) break;
-            const long double u = static_cast<long double>(y) - static_cast<long double>(x) * x;
-            const double xNext = cosA * static_cast<long double>(x) - u * sinA;
-            y = u * cosA + sinA * static_cast<long double>(x);
+            const EXTENDED u = static_cast<EXTENDED>(y) - static_cast<EXTENDED>(x) * x;
+            const double xNext = cosA * static_cast<EXTENDED>(x) - u * sinA;
+            y = u * cosA + sinA * static_cast<EXTENDED>(x);
             x = xNext;
             Plot(run, x, y, 1000);
         }
         run.copiesAfter.push_back(run.points.size());
-        s = s + static_cast<long double>(third);
-        const long double sum = static_cast<long double>(r) + 0.1;
+        s = s + static_cast<EXTENDED>(third);
+        const EXTENDED sum = static_cast<EXTENDED>(r) + 0.1;
         r = static_cast<double>(sum);
         if (sum > 1.6) break;
     }
@@ -91,14 +103,14 @@ ModelRun KamModel(double angle, size_t stopAfter) {
 }
 
 ViewMatrix ExpectedMatrix(const WorldWindow& w, int cx, int cy) {
-    const double xRange = static_cast<long double>(w.xMax) - w.xMin;
-    const double yRange = static_cast<long double>(w.yMax) - w.yMin;
-    const auto element = [](long double v) { return static_cast<int64_t>(std::trunc(v)); };
+    const double xRange = static_cast<EXTENDED>(w.xMax) - w.xMin;
+    const double yRange = static_cast<EXTENDED>(w.yMax) - w.yMin;
+    const auto element = [](EXTENDED v) { return static_cast<int64_t>(v); };
     ViewMatrix m{};
-    m.m11 = element(cx / (static_cast<long double>(xRange) * w.xScale) * 65536);
-    m.m22 = element(cy / (static_cast<long double>(yRange) * w.yScale) * 65536);
-    m.m31 = cx - element(w.xMax / static_cast<long double>(xRange) * cx);
-    m.m32 = cy - element(w.yMax / static_cast<long double>(yRange) * cy);
+    m.m11 = element(cx / (static_cast<EXTENDED>(xRange) * w.xScale) * 65536);
+    m.m22 = element(cy / (static_cast<EXTENDED>(yRange) * w.yScale) * 65536);
+    m.m31 = cx - element(w.xMax / static_cast<EXTENDED>(xRange) * cx);
+    m.m32 = cy - element(w.yMax / static_cast<EXTENDED>(yRange) * cy);
     return m;
 }
 

@@ -1,6 +1,9 @@
 // An independent model of what the three runs plot: the maps iterated here
-// in long double with every stored value a double, and the pels the view
-// matrix puts the points on. Tests compare the picture with it.
+// with a 64-bit significand (the runs' EXTENDED: the x87's long double, or
+// its software twin) with every stored value a double, and the pels the
+// view matrix puts the points on. Tests compare the picture with it; since
+// it shares the runs' arithmetic, the points fixed in exactpoints_test.cpp
+// (worked out on x86) hold that arithmetic itself to the x87's.
 #pragma once
 
 #include <cstddef>

@@ -7,8 +7,15 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "tests/support/child_command.h"
 
 pid_t SpawnProgram(const std::string& binary, char* const envp[], const std::string& stderrPath) {
+    std::vector<std::string> command = ChildCommand(binary);
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         // Its output is not the test's: a program left running would hold
@@ -20,8 +27,7 @@ pid_t SpawnProgram(const std::string& binary, char* const envp[], const std::str
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-        execve(binary.c_str(), argv, envp);
+        execve(argv[0], argv.data(), envp);
         _exit(127);
     }
     return pid;

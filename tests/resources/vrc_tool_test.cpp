@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/window/resources.h"
+#include "tests/support/child_command.h"
 #include "rc_binary.h"
 #include "rc_emit.h"
 #include "rc_parser.h"
@@ -100,7 +101,7 @@ protected:
 
     // Runs vrc with the arguments; stderr goes to a file. Returns the exit code.
     int Run(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {VRC_PATH};
+        std::vector<std::string> all = ChildCommand(VRC_PATH);
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
@@ -110,7 +111,7 @@ protected:
         const std::string err = Path("stderr.txt");
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
-        int rc = posix_spawn(&pid, VRC_PATH, &actions, nullptr, argv.data(), environ);
+        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) return -1;
         int status = 0;
