@@ -235,6 +235,14 @@ LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG 
         };
         const std::function<bool()> holdOn;
         for (int attempt = 0;; ++attempt) {
+            if (attempt > 0) {
+                std::function<void()> returnHook;
+                {
+                    std::lock_guard<std::mutex> lock(tps->hookMutex);
+                    returnHook.swap(tps->copyReturnHook);
+                }
+                if (returnHook) returnHook();
+            }
             const bool mayGiveWay = !fromUserThread && attempt < kMaxGiveWays;
             if (mayGiveWay) {
                 {

@@ -79,6 +79,9 @@ struct PresentationSpace {
     // Runs once, on the copying thread with both surfaces locked, where the
     // next copy into this space that may give way first asks whether to.
     std::function<void()> copyBandHook;  // guarded by hookMutex
+    // Runs once, on the copying thread with neither surface locked, where
+    // the next copy into this space that gave way comes back for them.
+    std::function<void()> copyReturnHook;  // guarded by hookMutex
 };
 
 HandleTable<PresentationSpace>& PresentationSpaces();

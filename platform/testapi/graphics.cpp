@@ -188,6 +188,14 @@ BOOL TestOnCopyBand(HPS hps, std::function<void()> callback) {
     return TRUE;
 }
 
+BOOL TestOnCopyReturn(HPS hps, std::function<void()> callback) {
+    std::shared_ptr<PresentationSpace> ps = PresentationSpaces().find(hps);
+    if (!ps) return FALSE;
+    std::lock_guard<std::mutex> lock(ps->hookMutex);
+    ps->copyReturnHook = std::move(callback);
+    return TRUE;
+}
+
 LONG TestQueryColor(HPS hps) {
     std::shared_ptr<PresentationSpace> ps = PresentationSpaces().find(hps);
     if (!ps) return CLR_DEFAULT;
