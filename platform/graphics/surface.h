@@ -46,32 +46,9 @@
 #include <vector>
 
 #include "platform/graphics/page_aligned.h"
+#include "platform/graphics/pel_rect.h"
 
 namespace vpm {
-
-// A rectangle of pels in surface coordinates: x to the right, y downward,
-// half-open ([x0, x1) x [y0, y1)).
-struct PelRect {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    int width() const { return x1 - x0; }
-    int height() const { return y1 - y0; }
-};
-
-// Both inline: every pel a run sets clips with them.
-inline PelRect Intersect(const PelRect& a, const PelRect& b) {
-    const PelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-    return r.empty() ? PelRect{} : r;
-}
-// Empty rects are ignored.
-inline PelRect Union(const PelRect& a, const PelRect& b) {
-    if (a.empty()) return b.empty() ? PelRect{} : b;
-    if (b.empty()) return a;
-    return PelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
 
 // The thread that serves the user (the one with the message queue) marks
 // itself here. Its waits for a surface ask a copy that another thread is
@@ -356,9 +333,5 @@ inline void SetPel(Surface& s, int x, int y, uint32_t rgb) {
 }
 // The colour of a logical pel: its top-left device pel.
 inline uint32_t PelAt(const Surface& s, int x, int y) { return s.row(y * s.scale())[x * s.scale()]; }
-
-// 0x00RRGGBB of an index of the default colour table (CLR_*); unknown
-// indexes give the neutral colour.
-uint32_t DefaultColorRgb(long index);
 
 }  // namespace vpm

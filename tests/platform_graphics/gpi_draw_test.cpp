@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gpi_fixture.h"
+#include "platform/graphics/default_colors.h"
 #include "platform/graphics/device.h"
 #include "tests/support/area_context.h"
 #include "platform/graphics/surface.h"

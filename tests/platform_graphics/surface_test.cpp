@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gpi.h"
+#include "platform/graphics/default_colors.h"
 #include "platform/graphics/surface.h"
 
 namespace {
