@@ -4,34 +4,9 @@
 
 namespace vpm {
 
-namespace detail {
-constinit thread_local bool userThread = false;
-}  // namespace detail
-
-using detail::userThread;
-
 namespace {
 std::atomic<uint64_t> nextSurfaceId{1};
 }  // namespace
-
-void MarkUserThread(bool serves) { userThread = serves; }
-
-void SurfaceMutex::lock() {
-    if (mutex_.try_lock()) return;
-    if (!userThread) {
-        mutex_.lock();
-        return;
-    }
-    userWaiting_.fetch_add(1, std::memory_order_acq_rel);
-    mutex_.lock();
-    userWaiting_.fetch_sub(1, std::memory_order_acq_rel);
-    userWaiting_.notify_all();
-}
-
-void SurfaceMutex::waitWhileUserWaits() const {
-    for (int n = userWaiting_.load(std::memory_order_acquire); n != 0; n = userWaiting_.load(std::memory_order_acquire))
-        userWaiting_.wait(n, std::memory_order_acquire);
-}
 
 namespace {
 // A negative size is taken as no pels at all.
@@ -176,33 +151,14 @@ void Surface::resize(int width, int height, uint32_t fill) {
     width_ = width;
     height_ = height;
     pitch_ = pitch;
-    dirty_ = Intersect(dirty_, bounds());
+    if (damage_ != nullptr) damage_->clipTo(bounds());
 }
 
 void Surface::markDirtyDevice(const PelRect& r) {
+    if (damage_ == nullptr) return;
     const PelRect clipped = Intersect(r, bounds());
-    if (clipped.empty()) return;
-    const PelRect grown = Union(dirty_, clipped);
-    const bool added = grown.x0 != dirty_.x0 || grown.y0 != dirty_.y0 || grown.x1 != dirty_.x1 ||
-                       grown.y1 != dirty_.y1;
-    dirty_ = grown;
-    if (userThread) noteUserChange();
-    if (added) dirtyPending_.store(true, std::memory_order_release);
-    // Already-pending areas were announced once; the presenter takes them
-    // all together.
-    if (added && listener_) listener_();
+    if (!clipped.empty()) damage_->mark(clipped);
 }
-
-bool Surface::takeDirty(PelRect* out) {
-    dirtiedByUser_.store(false, std::memory_order_relaxed);
-    dirtyPending_.store(false, std::memory_order_relaxed);
-    if (dirty_.empty()) return false;
-    if (out != nullptr) *out = dirty_;
-    dirty_ = PelRect{};
-    return true;
-}
-
-void Surface::setListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 void FillRect(Surface& s, const PelRect& r, uint32_t rgb) { FillDevicePels(s, s.toDevice(r), rgb); }
 

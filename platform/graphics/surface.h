@@ -46,63 +46,11 @@
 #include <vector>
 
 #include "platform/graphics/page_aligned.h"
+#include "platform/graphics/damage.h"
 #include "platform/graphics/pel_rect.h"
+#include "platform/graphics/surface_mutex.h"
 
 namespace vpm {
-
-// The thread that serves the user (the one with the message queue) marks
-// itself here. Its waits for a surface ask a copy that another thread is
-// making into that surface to give way: a paint then waits for a band of
-// rows, not for the rest of a copy of the whole window.
-void MarkUserThread(bool serves);
-namespace detail {
-// Inline for markPelDirty, which every point of a run passes through;
-// constinit so that reading it needs no call to set it up.
-extern constinit thread_local bool userThread;
-}  // namespace detail
-inline bool IsUserThread() { return detail::userThread; }
-
-// The lock of a surface: a std::mutex that also counts how often the user's
-// thread is waiting for it, and how often a holder may have changed its pels
-// (each hold taken by lock() counts as a change when it ends).
-class SurfaceMutex {
-public:
-    void lock();
-    bool try_lock() { return mutex_.try_lock(); }
-    void unlock() {
-        if (!reading_) ++generation_;
-        reading_ = false;
-        mutex_.unlock();
-    }
-    // A hold that only reads the pels; unlock() as usual. It asks a copy in
-    // progress to give way as lock() does.
-    void lockToRead() {
-        lock();
-        reading_ = true;
-    }
-    // A hold that only reads, waiting without asking a copy in progress to
-    // give way: for work that may as well come after the copy (putting the
-    // surface on the screen, which the copy will ask for again anyway).
-    void lockToReadBehindCopies() {
-        mutex_.lock();
-        reading_ = true;
-    }
-    // Holds that may have changed the pels so far; for the holder.
-    uint64_t generation() const { return generation_; }
-
-    // Whether the user's thread is waiting; a long copy looks between bands.
-    bool userWaiting() const { return userWaiting_.load(std::memory_order_acquire) != 0; }
-    // Returns once the user's thread is not waiting (it has the lock or has
-    // gone): a copy that gave way waits here before it locks again, so it
-    // does not take the lock back before the user's thread has had it.
-    void waitWhileUserWaits() const;
-
-private:
-    std::mutex mutex_;
-    std::atomic<int> userWaiting_{0};
-    uint64_t generation_ = 0;  // guarded by mutex_
-    bool reading_ = false;     // of the current hold
-};
 
 // A surface may show each of its logical pels as scale x scale device
 // pels (a window on a high-density screen). Sizes given to it, and the
@@ -219,37 +167,26 @@ public:
     // been asked for since (no row is written out).
     bool uniformColor(uint32_t* rgb) const;
 
-    // Records that pels changed so the main thread can present them, and
-    // tells the listener (which must not take this surface's lock). The
-    // rectangle is logical; markDirtyDevice takes device pels.
+    // The host window's damage that drawing marks from now on (null: none).
+    void attachDamage(Damage* damage) { damage_ = damage; }
+    // Records that pels changed so the host can present them; nothing
+    // without damage attached. The rectangle is logical; markDirtyDevice
+    // takes device pels.
     void markDirty(const PelRect& r) { markDirtyDevice(toDevice(r)); }
     void markDirtyDevice(const PelRect& r);
     // markDirty of the one logical pel (x, y) inside the surface. Most
     // points of a run land where changes are already recorded: a few
     // comparisons then.
     void markPelDirty(int x, int y) {
+        if (damage_ == nullptr) return;
         const int k = scale_;
         const PelRect r{x * k, y * k, (x + 1) * k, (y + 1) * k};
-        if (r.x0 >= dirty_.x0 && r.x1 <= dirty_.x1 && r.y0 >= dirty_.y0 && r.y1 <= dirty_.y1) {
-            if (IsUserThread()) noteUserChange();
+        if (damage_->covers(r)) {
+            if (IsUserThread()) damage_->noteUserChange();
             return;
         }
         markDirtyDevice(r);
     }
-    // Hands out the changed device area since the last call and forgets it.
-    bool takeDirty(PelRect* out);
-
-    // Read without the lock, by the thread that presents (the user's): it
-    // decides from them whether to present now or later without waiting
-    // for a copy another thread is making. Whether changes wait to be
-    // taken (set, under the lock, before the listener is told); and
-    // whether the user's thread made any of them (only that thread sets
-    // it, so it reads its own writes). Both end with takeDirty.
-    bool dirtyPending() const { return dirtyPending_.load(std::memory_order_acquire); }
-    bool dirtiedByUser() const { return dirtiedByUser_.load(std::memory_order_relaxed); }
-
-    // Called, with the lock held, whenever markDirty adds something.
-    void setListener(std::function<void()> listener);
 
     // Never the same for two surfaces of the process, even at one address.
     uint64_t id() const { return id_; }
@@ -304,14 +241,8 @@ private:
     mutable bool tracking_ = false;
     uint32_t fillRgb_;
     mutable std::vector<uint64_t> touched_;
-    void noteUserChange() {
-        if (!dirtiedByUser_.load(std::memory_order_relaxed)) dirtiedByUser_.store(true, std::memory_order_relaxed);
-    }
 
-    PelRect dirty_;
-    std::atomic<bool> dirtyPending_{false};
-    std::atomic<bool> dirtiedByUser_{false};
-    std::function<void()> listener_;
+    Damage* damage_ = nullptr;  // owned by the host window
     uint64_t id_;
     CopyRecord lastCopy_;
 };

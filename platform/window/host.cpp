@@ -19,6 +19,12 @@ std::chrono::milliseconds pacedInterval = kPacedPresentInterval;
 
 }  // namespace
 
+HostState::~HostState() {
+    if (!surface) return;
+    std::lock_guard lock(surface->mutex());
+    surface->attachDamage(nullptr);
+}
+
 std::chrono::milliseconds PacedPresentInterval() { return pacedInterval; }
 void SetPacedPresentInterval(std::chrono::milliseconds interval) { pacedInterval = interval; }
 
@@ -39,7 +45,11 @@ bool CreateHost(HWND hwnd, const display::HostSpec& spec) {
         w->cy = placed.height();
     }
     host->surface = std::make_shared<Surface>(atLeastOne(w->cx), atLeastOne(w->cy), 0x00FFFFFFu, wm::Driver().scale());
-    host->surface->setListener([] { wm::Driver().wake(); });
+    host->damage.setListener([] { wm::Driver().wake(); });
+    {
+        std::lock_guard lock(host->surface->mutex());
+        host->surface->attachDamage(&host->damage);
+    }
     w->host = host;
     return true;
 }
@@ -48,8 +58,9 @@ void DestroyHost(HWND hwnd) {
     Window* w = FindWindow(hwnd);
     if (!w || !w->host) return;
     {
+        // Drawing into the surface from now on tells nobody.
         std::lock_guard lock(w->host->surface->mutex());
-        w->host->surface->setListener(nullptr);
+        w->host->surface->attachDamage(nullptr);
     }
     if (w->host->popup) wm::Driver().destroyHost(w->host->popup);
     wm::Driver().destroyHost(w->host->id);
@@ -198,8 +209,8 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
         // the main thread. A new size always goes at once (only this thread
         // resizes, so the size is ours to read).
         const bool sameSize = h.presentedWidth == h.surface->width() && h.presentedHeight == h.surface->height();
-        if (pacing == Pacing::Paced && sameSize && h.forced.empty() && !h.surface->dirtiedByUser()) {
-            if (!h.surface->dirtyPending()) continue;
+        if (pacing == Pacing::Paced && sameSize && h.forced.empty() && !h.damage.byUser()) {
+            if (!h.damage.pending()) continue;
             const Clock::time_point due = h.presentedAt + pacedInterval;
             if (now < due) {
                 nextDue = std::min(nextDue, due);
@@ -219,7 +230,7 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             std::lock_guard lock(s.mutex(), std::adopt_lock);
             dirty = s.toDevice(forced);
             PelRect changed;
-            if (s.takeDirty(&changed)) dirty = Union(dirty, changed);
+            if (h.damage.take(&changed)) dirty = Union(dirty, changed);
             if (h.presentedWidth != s.width() || h.presentedHeight != s.height()) {
                 dirty = s.bounds();
                 h.presentedWidth = s.width();

@@ -59,21 +59,34 @@ TEST(Surface, StartsFilledAndResizeKeepsWhatFits) {
 
 TEST(Surface, DirtyAreasGrowUntilTakenAndTellTheListenerOnlyWhenTheyGrow) {
     Surface s(100, 100, 0);
+    vpm::Damage damage;
     int told = 0;
+    damage.setListener([&] { ++told; });
     std::lock_guard lock(s.mutex());
-    s.setListener([&] { ++told; });
+    s.attachDamage(&damage);
     PelRect out;
-    EXPECT_FALSE(s.takeDirty(&out));
+    EXPECT_FALSE(damage.take(&out));
     s.markDirty({10, 10, 20, 20});
     s.markDirty({12, 12, 14, 14});  // inside: nothing new to tell
     s.markDirty({-50, 90, 5, 200});  // clipped to the surface
     s.markDirty({200, 200, 300, 300});  // wholly off: ignored
     EXPECT_EQ(told, 2);
-    ASSERT_TRUE(s.takeDirty(&out));
+    ASSERT_TRUE(damage.take(&out));
     EXPECT_TRUE(Same(out, PelRect{0, 10, 20, 100}));
-    EXPECT_FALSE(s.takeDirty(&out));
+    EXPECT_FALSE(damage.take(&out));
     s.markDirty({1, 1, 2, 2});
     EXPECT_EQ(told, 3);
+    // A new size keeps what lies on it; a surface without damage marks none.
+    s.markPelDirty(80, 90);
+    EXPECT_EQ(told, 4);
+    s.resize(60, 70, 0);
+    ASSERT_TRUE(damage.take(&out));
+    EXPECT_TRUE(Same(out, PelRect{1, 1, 60, 70}));
+    s.attachDamage(nullptr);
+    s.markDirty({1, 1, 2, 2});
+    s.markPelDirty(3, 3);
+    EXPECT_FALSE(damage.take(&out));
+    EXPECT_EQ(told, 4);
 }
 
 TEST(Surface, FillRectIsClipped) {
