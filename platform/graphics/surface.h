@@ -191,18 +191,6 @@ public:
     // Never the same for two surfaces of the process, even at one address.
     uint64_t id() const { return id_; }
 
-    // The last whole copy into this surface from another one (kept by the
-    // bit-block transfer): what it was, and the generations of both
-    // surfaces right after it.
-    struct CopyRecord {
-        // The copy's sizes, points and both devices' areas.
-        using What = std::array<int64_t, 16>;
-        What what{};
-        uint64_t sourceId = 0;
-        uint64_t sourceGeneration = 0;
-        uint64_t generationAfter = 0;
-    };
-    CopyRecord& lastCopy() { return lastCopy_; }
 
 private:
     struct FreePels {
@@ -244,7 +232,6 @@ private:
 
     Damage* damage_ = nullptr;  // owned by the host window
     uint64_t id_;
-    CopyRecord lastCopy_;
 };
 
 // Fills the logical rectangle r (clipped to the surface) with rgb; caller
