@@ -105,10 +105,7 @@ bool CopyPels(Surface& dst, Surface& src, const CopyGeometry& copy, const std::f
         return true;
     }
 
-    // Read through the const rows: reading keeps what the source knows of
-    // its last fill.
-    const Surface& from = src;
-    ConstPelPlane in{from.pels(), src.pitch()};
+    ConstPelPlane in{src.readPels(), src.pitch()};
     std::vector<uint32_t> staged;
     if (&src == &dst) {
         // Source and target may overlap: take the source rows first.

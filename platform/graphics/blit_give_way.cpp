@@ -66,20 +66,9 @@ void CopyGivingWay(PresentationSpace& tps, Surface& dst, Surface& src, const Cop
             first.mutex().waitWhileUserWaits();
             second.mutex().waitWhileUserWaits();
         }
-        // The source is only read: its generation stays.
-        const auto lockAs = [&](Surface& s) {
-            if (&s == &src && &src != &dst)
-                s.mutex().lockToRead();
-            else
-                s.mutex().lock();
-        };
-        lockAs(first);
-        std::lock_guard lockFirst(first.mutex(), std::adopt_lock);
+        std::lock_guard lockFirst(first.mutex());
         std::unique_lock<SurfaceMutex> lockSecond;
-        if (&second != &first) {
-            lockAs(second);
-            lockSecond = std::unique_lock(second.mutex(), std::adopt_lock);
-        }
+        if (&second != &first) lockSecond = std::unique_lock(second.mutex());
         if (attempt > 0 && &src != &dst && tps.lastCopy.holds(copy, src, dst)) return;
         if (CopyPels(dst, src, copy, mayGiveWay ? userWaits : holdOn)) {
             if (&src != &dst) tps.lastCopy.record(copy, src, dst);

@@ -2,9 +2,10 @@
 // a presentation space (the target's), for a copy that gave way to the
 // user's thread and comes back (blit_give_way.cpp): whether that thread
 // made the very same copy meanwhile, from the same source into the same
-// target, with neither of them changed since, so that every pel already is
-// what the copy would write. Surfaces are known by id and by the count of
-// holds of their lock that may have changed them.
+// target, with neither of them written since, so that every pel already is
+// what the copy would write. Surfaces are known by id and version, and a
+// version moves with every write, whatever lock its writer took: a write
+// in between never passes for none.
 #pragma once
 
 #include <cstdint>
@@ -30,27 +31,26 @@ struct CopyGeometry {
 class CopyMemo {
 public:
     // Whether the last copy recorded is `geometry` from source into target,
-    // and neither surface has changed since. Both surfaces locked.
-    bool holds(const CopyGeometry& geometry, Surface& source, Surface& target) {
+    // and neither surface has been written since. Both surfaces locked.
+    bool holds(const CopyGeometry& geometry, const Surface& source, const Surface& target) {
         std::lock_guard lock(mutex_);
-        return geometry_ == geometry && source_ == SurfaceState{source.id(), source.mutex().generation()} &&
-               target_ == SurfaceState{target.id(), target.mutex().generation()};
+        return geometry_ == geometry && source_ == StateOf(source) && target_ == StateOf(target);
     }
-    // That copy has just been made whole. Both surfaces locked: the hold
-    // on the target ends as one more change of it.
-    void record(const CopyGeometry& geometry, Surface& source, Surface& target) {
+    // That copy has just been made whole. Both surfaces locked.
+    void record(const CopyGeometry& geometry, const Surface& source, const Surface& target) {
         std::lock_guard lock(mutex_);
         geometry_ = geometry;
-        source_ = SurfaceState{source.id(), source.mutex().generation()};
-        target_ = SurfaceState{target.id(), target.mutex().generation() + 1};
+        source_ = StateOf(source);
+        target_ = StateOf(target);
     }
 
 private:
     struct SurfaceState {
         uint64_t id = 0;  // no surface has id 0: a new memo holds nothing
-        uint64_t generation = 0;
+        uint64_t version = 0;
         friend bool operator==(const SurfaceState&, const SurfaceState&) = default;
     };
+    static SurfaceState StateOf(const Surface& s) { return SurfaceState{s.id(), s.version()}; }
 
     // Two copies through one space may come from threads holding the locks
     // of different surfaces (its bitmap swapped meanwhile).

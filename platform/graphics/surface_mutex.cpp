@@ -9,15 +9,19 @@ constinit thread_local bool userThread = false;
 void MarkUserThread(bool serves) { detail::userThread = serves; }
 
 void SurfaceMutex::lock() {
-    if (mutex_.try_lock()) return;
-    if (!detail::userThread) {
-        mutex_.lock();
-        return;
+    // A thread that asks again for a lock it holds would wait for itself.
+    VPM_CHECK(!heldByThisThread());
+    if (!mutex_.try_lock()) {
+        if (!detail::userThread) {
+            mutex_.lock();
+        } else {
+            userWaiting_.fetch_add(1, std::memory_order_acq_rel);
+            mutex_.lock();
+            userWaiting_.fetch_sub(1, std::memory_order_acq_rel);
+            userWaiting_.notify_all();
+        }
     }
-    userWaiting_.fetch_add(1, std::memory_order_acq_rel);
-    mutex_.lock();
-    userWaiting_.fetch_sub(1, std::memory_order_acq_rel);
-    userWaiting_.notify_all();
+    took();
 }
 
 void SurfaceMutex::waitWhileUserWaits() const {

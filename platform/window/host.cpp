@@ -194,7 +194,7 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             {
                 std::lock_guard lock(o.mutex());
                 display::Frame frame;
-                frame.pels = std::as_const(o).pels();
+                frame.pels = o.readPels();
                 frame.pitch = o.pitch();
                 frame.width = o.width();
                 frame.height = o.height();
@@ -226,7 +226,7 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             // A copy the drawing thread is making into the surface is let
             // finish: it would ask for this present again anyway.
             Surface& s = *h.surface;
-            s.mutex().lockToReadBehindCopies();
+            s.mutex().lockBehindCopies();
             std::lock_guard lock(s.mutex(), std::adopt_lock);
             dirty = s.toDevice(forced);
             PelRect changed;
@@ -240,18 +240,20 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             if (dirty.empty()) continue;
             display::Frame frame;
             // Rows the surface has not written out yet are filled from
-            // their colour, not written out here to be copied.
-            const Surface::Rows rows = s.rowsAsTheyAre();
-            frame.pels = rows.pels;
-            frame.filledFrom = rows.written;
-            frame.fillRgb = rows.belowRgb;
-            frame.pitch = s.pitch();
-            frame.width = s.width();
-            frame.height = s.height();
+            // their colour, not written out here to be copied. A fill that
+            // still waits is made first (an erase no copy has covered).
+            s.makeWaitingFill();
+            const ReadView view = s.view();
+            frame.pels = view.pels;
+            frame.filledFrom = view.rowsInMemory;
+            frame.fillRgb = view.belowRgb;
+            frame.pitch = view.pitch;
+            frame.width = view.width;
+            frame.height = view.height;
             std::unique_lock<SurfaceMutex> overlayLock;
             if (h.overlay && !h.popup) {
                 overlayLock = std::unique_lock(h.overlay->mutex());
-                frame.overlay = std::as_const(*h.overlay).pels();
+                frame.overlay = h.overlay->readPels();
                 frame.overlayPitch = h.overlay->pitch();
                 // Never more of it than the overlay has.
                 const PelRect at = s.toDevice(h.overlayRect);
