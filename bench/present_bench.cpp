@@ -220,7 +220,7 @@ void BM_PresentSdl(benchmark::State& state, int width, int height) {
     for (int y = 0; y < height; y += 16)
         vpm::FillRect(surface, vpm::PelRect{0, y, width, y + 8}, 0x00204080u + static_cast<uint32_t>(y));
     vpm::display::Frame frame;
-    frame.pels = surface.pels();
+    frame.pels = surface.readPels();
     frame.pitch = surface.pitch();
     frame.width = surface.width();
     frame.height = surface.height();

@@ -65,11 +65,11 @@ int64_t BenchSurfaces::rowPageDistance() const {
     uintptr_t w, p;
     {
         std::lock_guard lock(window.surface->mutex());
-        w = reinterpret_cast<uintptr_t>(window.surface->row(0));
+        w = reinterpret_cast<uintptr_t>(window.surface->readRow(0));
     }
     {
         std::lock_guard lock(picture.surface->mutex());
-        p = reinterpret_cast<uintptr_t>(picture.surface->row(0));
+        p = reinterpret_cast<uintptr_t>(picture.surface->readRow(0));
     }
     return static_cast<int64_t>((w - p) % 4096);
 }

@@ -1,7 +1,9 @@
 #include "platform/graphics/blit_kernel.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/graphics/checked.h"
 #include "platform/graphics/page_aligned.h"
 #include "platform/graphics/row_gather.h"
 
@@ -18,6 +20,19 @@ bool NearPageAlias(const uint32_t* target, const uint32_t* source) {
     return d != 0 && d < 64;
 }
 
+// Whether the pels the copy reads and those it writes lie apart: the rows
+// are built in place, one after the other.
+[[maybe_unused]] bool Apart(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols,
+                            int dstRow0, const std::vector<int>& srcRows) {
+    const auto [minCol, maxCol] = std::minmax_element(srcCols.begin(), srcCols.end());
+    const auto [minRow, maxRow] = std::minmax_element(srcRows.begin(), srcRows.end());
+    const uint32_t* readFirst = src.base + static_cast<size_t>(*minRow) * src.stride + *minCol;
+    const uint32_t* readLast = src.base + static_cast<size_t>(*maxRow) * src.stride + *maxCol;
+    const uint32_t* writeFirst = dst.base + static_cast<size_t>(dstRow0) * dst.stride + dstCol0;
+    const uint32_t* writeLast = writeFirst + (srcRows.size() - 1) * dst.stride + srcCols.size() - 1;
+    return std::less<const uint32_t*>()(readLast, writeFirst) || std::less<const uint32_t*>()(writeLast, readFirst);
+}
+
 }  // namespace
 
 void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols, int dstRow0,
@@ -29,6 +44,7 @@ size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, const std:
                         const std::vector<int>& srcRows, const std::function<bool()>& stop) {
     const size_t width = srcCols.size();
     if (width == 0 || srcRows.empty()) return srcRows.size();
+    VPM_CHECK(Apart(src, dst, dstCol0, srcCols, dstRow0, srcRows));
     const int* cols = srcCols.data();
     bool consecutive = true;
     for (size_t i = 1; i < width && consecutive; ++i) consecutive = cols[i] == cols[i - 1] + 1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/graphics/checked.h"
 #include "platform/graphics/surface.h"
 
 namespace vpm {
@@ -28,8 +29,14 @@ struct DeviceArea {
     }
 
     // Logical surface column and row of a device pel inside the clip.
-    int column(int64_t x) const { return static_cast<int>(area.x0 + x); }
-    int row(int64_t y) const { return static_cast<int>(area.y1 - 1 - y); }
+    int column(int64_t x) const {
+        VPM_CHECK(x >= xMin() && x <= xMax());
+        return static_cast<int>(area.x0 + x);
+    }
+    int row(int64_t y) const {
+        VPM_CHECK(y >= yMin() && y <= yMax());
+        return static_cast<int>(area.y1 - 1 - y);
+    }
 };
 
 }  // namespace vpm

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/graphics/device_area.h"
+#include "platform/graphics/default_colors.h"
 #include "platform/graphics/gpi_objects.h"
 #include "platform/graphics/line_raster.h"
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/graphics/copy_memo.h"
 #include "platform/graphics/device.h"
 #include "platform/graphics/handle_table.h"
 #include "platform/graphics/surface.h"
@@ -79,6 +80,12 @@ struct PresentationSpace {
     // Runs once, on the copying thread with both surfaces locked, where the
     // next copy into this space that may give way first asks whether to.
     std::function<void()> copyBandHook;  // guarded by hookMutex
+    // Runs once, on the copying thread with neither surface locked, where
+    // the next copy into this space that gave way comes back for them.
+    std::function<void()> copyReturnHook;  // guarded by hookMutex
+
+    // The last whole copy into the space's device (blit_give_way.cpp).
+    CopyMemo lastCopy;
 };
 
 HandleTable<PresentationSpace>& PresentationSpaces();

@@ -1,266 +1,207 @@
 #include "platform/graphics/surface.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vpm {
 
-namespace detail {
-constinit thread_local bool userThread = false;
-}  // namespace detail
-
-using detail::userThread;
-
 namespace {
+
 std::atomic<uint64_t> nextSurfaceId{1};
-}  // namespace
 
-void MarkUserThread(bool serves) { userThread = serves; }
-
-void SurfaceMutex::lock() {
-    if (mutex_.try_lock()) return;
-    if (!userThread) {
-        mutex_.lock();
-        return;
-    }
-    userWaiting_.fetch_add(1, std::memory_order_acq_rel);
-    mutex_.lock();
-    userWaiting_.fetch_sub(1, std::memory_order_acq_rel);
-    userWaiting_.notify_all();
-}
-
-void SurfaceMutex::waitWhileUserWaits() const {
-    for (int n = userWaiting_.load(std::memory_order_acquire); n != 0; n = userWaiting_.load(std::memory_order_acquire))
-        userWaiting_.wait(n, std::memory_order_acquire);
-}
-
-namespace {
 // A negative size is taken as no pels at all.
 int NonNegative(int v) { return v < 0 ? 0 : v; }
 
-// 16 pels are one 64-byte cache line: with the first row on a page, every
-// row starts on a line, and two rows of any two surfaces lie a multiple of
-// 64 bytes apart.
-constexpr size_t kRowAlignPels = 16;
-size_t PitchFor(int width) {
-    return (static_cast<size_t>(width) + kRowAlignPels - 1) / kRowAlignPels * kRowAlignPels;
-}
 }  // namespace
-
-Surface::Pels Surface::allocatePels(size_t pitch, int height) {
-    const size_t count = pitch * static_cast<size_t>(height);
-    return Pels(PageAlignedAllocator<uint32_t>().allocate(count), FreePels{count});
-}
 
 Surface::Surface(int width, int height, uint32_t fill, int scale)
     : scale_(std::max(scale, 1)),
       logicalWidth_(NonNegative(width)),
       logicalHeight_(NonNegative(height)),
-      width_(logicalWidth_ * scale_),
-      height_(logicalHeight_ * scale_),
-      pitch_(PitchFor(width_)),
-      pels_(allocatePels(pitch_, height_)),
-      fillRgb_(fill),
+      store_(logicalWidth_ * scale_, logicalHeight_ * scale_),
+      known_(fill),
       id_(nextSurfaceId.fetch_add(1, std::memory_order_relaxed)) {}
 
-size_t Surface::pelCount() const { return pels_.get_deleter().count; }
-
-void Surface::writeOutTo(int rows) const {
-    const int from = writtenRows_;
-    if (rows <= from) return;
-    uint32_t* const first = pels_.get() + static_cast<size_t>(from) * pitch_;
-    const size_t count = static_cast<size_t>(rows - from) * pitch_;
-    MapInForWriting(first, count * sizeof(uint32_t));
-    std::fill_n(first, count, fillRgb_);
-    writtenRows_ = rows;
-    if (from == 0) {
-        // Every pel now holds the colour: a later fill of it has nothing to
-        // redo. Rows written out later hold it too, unmarked.
-        tracking_ = true;
-        touched_.assign((pelCount() / kPiecePels + 63) / 64, 0);
-    }
+void Surface::makeWaitingFill() {
+    VPM_CHECK(mutex_.heldByThisThread());
+    if (!known_.waiting()) return;
+    const PendingFill fill = known_.stopWaiting();
+    paint(fill.area, fill.rgb);
 }
 
-void Surface::fillNow() const {
-    pendingFill_ = false;
-    // Only ever made on a surface that is not const itself: the surfaces
-    // live on the heap, and a read through a const one must see the fill.
-    FillDevicePels(const_cast<Surface&>(*this), pending_.area, pending_.rgb);
-}
-
-void Surface::fillLater(const PelRect& r, uint32_t rgb) {
-    const PelRect c = Intersect(r, bounds());
-    if (c.empty()) return;
-    const PelRect both = Union(c, pending_.area);
-    const bool covers = both.x0 == c.x0 && both.y0 == c.y0 && both.x1 == c.x1 && both.y1 == c.y1;
-    if (pendingFill_ && !covers) fillNow();
-    pending_ = PendingFill{c, rgb};
-    pendingFill_ = true;
-}
-
-bool Surface::takePendingFillInside(const PelRect& r, PendingFill* out) {
-    if (!pendingFill_) return false;
-    const PelRect a = pending_.area;
-    if (a.x0 < r.x0 || a.y0 < r.y0 || a.x1 > r.x1 || a.y1 > r.y1) return false;
-    *out = pending_;
-    pendingFill_ = false;
-    return true;
-}
-
-bool Surface::uniformColor(uint32_t* rgb) const {
-    if (pendingFill_) fillNow();
-    if (writtenRows_ > 0) return false;
-    *rgb = fillRgb_;
-    return true;
-}
-
-void Surface::fillAll(uint32_t rgb) {
-    if (pendingFill_) fillNow();
-    if (writtenRows_ == 0) {
-        fillRgb_ = rgb;
+void Surface::paint(const PelRect& c, uint32_t rgb) {
+    if (c.x0 == 0 && c.x1 == width() && c.y1 == height()) {
+        paintRowsFrom(c.y0, rgb);
         return;
     }
-    uint32_t* const pels = pels_.get();
-    const auto width = static_cast<size_t>(width_);
-    if (tracking_ && fillRgb_ == rgb) {
-        // The pitch is a whole number of pieces, so a piece lies in one
-        // row; of a row's last piece only the row's own pels are filled.
-        for (size_t w = 0; w < touched_.size(); ++w) {
-            for (uint64_t bits = touched_[w]; bits != 0; bits &= bits - 1) {
-                const size_t at = (w * 64 + static_cast<size_t>(__builtin_ctzll(bits))) * kPiecePels;
-                const size_t column = at % pitch_;
-                std::fill_n(pels + at, std::min(kPiecePels, width - column), rgb);
-            }
-            touched_[w] = 0;
-        }
+    for (int y = c.y0; y < c.y1; ++y) {
+        bringIn(y + 1);
+        std::fill_n(store_.row(y) + c.x0, c.width(), rgb);
+    }
+    // After the rows came in, which starts the marks clean.
+    marks_.forget();
+}
+
+void Surface::paintRowsFrom(int y0, uint32_t rgb) {
+    if (y0 <= 0) {
+        paintAll(rgb);
+        return;
+    }
+    if (y0 >= height()) return;
+    // The rows above keep what they hold: those not yet written out take
+    // the old colour now.
+    bringIn(y0);
+    for (int y = y0; y < known_.rowsInMemory(); ++y) std::fill_n(store_.row(y), width(), rgb);
+    // Unmarked pels above y0 may hold the old colour.
+    if (rgb != known_.belowRgb()) marks_.forget();
+    known_.recolorBelow(rgb);
+}
+
+void Surface::paintAll(uint32_t rgb) {
+    if (known_.rowsInMemory() == 0) {
+        known_.recolorBelow(rgb);
+        return;
+    }
+    uint32_t* const pels = store_.base();
+    const auto width = static_cast<size_t>(this->width());
+    const size_t pitch = store_.pitch();
+    if (marks_.tracking() && known_.belowRgb() == rgb) {
+        checkUnmarkedPels();
+        // Of a row's last piece only the row's own pels are filled.
+        marks_.takeEach([&](size_t at) {
+            const size_t column = at % pitch;
+            std::fill_n(pels + at, std::min(PieceMarks::kPiecePels, width - column), rgb);
+        });
         return;
     }
     // Pels that were handed out stay written: a row pointer taken before
     // must still see what is there. Rows not written out take the colour.
-    const auto written = static_cast<size_t>(writtenRows_);
-    if (pitch_ == width) {
-        std::fill_n(pels, written * pitch_, rgb);
+    const auto written = static_cast<size_t>(known_.rowsInMemory());
+    if (pitch == width) {
+        std::fill_n(pels, written * pitch, rgb);
     } else {
-        for (size_t y = 0; y < written; ++y) std::fill_n(pels + y * pitch_, width, rgb);
+        for (size_t y = 0; y < written; ++y) std::fill_n(pels + y * pitch, width, rgb);
     }
-    tracking_ = true;
-    fillRgb_ = rgb;
-    touched_.assign((pelCount() / kPiecePels + 63) / 64, 0);
+    marks_.startClean(store_.count());
+    known_.recolorBelow(rgb);
+}
+
+void Surface::checkUnmarkedPels() const {
+#if VPM_CHECKS
+    const auto width = static_cast<size_t>(this->width());
+    const uint32_t rgb = known_.belowRgb();
+    for (int y = 0; y < known_.rowsInMemory(); ++y) {
+        const uint32_t* row = store_.row(y);
+        const size_t first = store_.index(0, y);
+        for (size_t x = 0; x < width; ++x)
+            VPM_CHECK(row[x] == rgb || marks_.marked(first + x));
+    }
+#endif
+}
+
+void Surface::fillAll(uint32_t rgb) {
+    admit(0);
+    paintAll(rgb);
+}
+
+void Surface::fillRowsFrom(int y0, uint32_t rgb) {
+    if (y0 > 0 && y0 >= height()) return;
+    admit(0);
+    paintRowsFrom(y0, rgb);
+}
+
+void Surface::fillDevicePels(const PelRect& r, uint32_t rgb) {
+    const PelRect c = Intersect(r, bounds());
+    if (c.empty()) return;
+    admit(0);
+    paint(c, rgb);
+}
+
+void FillRect(Surface& s, const PelRect& r, uint32_t rgb) { s.fillDevicePels(s.toDevice(r), rgb); }
+
+void Surface::fillLater(const PelRect& r, uint32_t rgb) {
+    const PelRect c = Intersect(r, bounds());
+    if (c.empty()) return;
+    VPM_CHECK(mutex_.heldByThisThread());
+    // The one waiting, unless the new one covers it, is made first: the
+    // two may overlap in any way.
+    if (known_.waiting() && !c.contains(known_.waitingFill().area)) makeWaitingFill();
+    known_.wait(PendingFill{c, rgb});
+    ++version_;
+}
+
+bool Surface::takePendingFillInside(const PelRect& r, PendingFill* out) {
+    VPM_CHECK(mutex_.heldByThisThread());
+    if (!known_.waiting() || !r.contains(known_.waitingFill().area)) return false;
+    *out = known_.stopWaiting();
+    // The pels under it read as memory holds them again, until the taker
+    // has written them.
+    ++version_;
+    return true;
 }
 
 void Surface::resize(int width, int height, uint32_t fill) {
     const int logicalWidth = NonNegative(width), logicalHeight = NonNegative(height);
     width = logicalWidth * scale_;
     height = logicalHeight * scale_;
-    if (width == width_ && height == height_) return;
-    if (pendingFill_) fillNow();
-    const size_t pitch = PitchFor(width);
-    Pels pels = allocatePels(pitch, height);
+    if (width == this->width() && height == this->height()) return;
+    admit(0);
+    PelStore store(width, height);
     // Old and new pels alike of the one colour: nothing to write yet.
-    if (writtenRows_ > 0 || fill != fillRgb_) {
-        std::fill_n(pels.get(), pels.get_deleter().count, fill);
-        const int keepW = std::min(width, width_);
-        const int keepH = std::min(height, height_);
+    if (known_.rowsInMemory() > 0 || fill != known_.belowRgb()) {
+        std::fill_n(store.base(), store.count(), fill);
+        const int keepW = std::min(width, this->width());
+        const int keepH = std::min(height, this->height());
         for (int y = 0; y < keepH; ++y) {
-            uint32_t* to = pels.get() + static_cast<size_t>(y) * pitch;
-            if (y >= writtenRows_)
-                std::fill_n(to, keepW, fillRgb_);
+            uint32_t* to = store.row(y);
+            if (y >= known_.rowsInMemory())
+                std::fill_n(to, keepW, known_.belowRgb());
             else
-                std::copy_n(pels_.get() + static_cast<size_t>(y) * pitch_, keepW, to);
+                std::copy_n(store_.row(y), keepW, to);
         }
-        writtenRows_ = height;
+        known_.setAllInMemory(height);
     }
-    tracking_ = false;
-    pels_ = std::move(pels);
+    marks_.forget();
+    store_ = std::move(store);
     logicalWidth_ = logicalWidth;
     logicalHeight_ = logicalHeight;
-    width_ = width;
-    height_ = height;
-    pitch_ = pitch;
-    dirty_ = Intersect(dirty_, bounds());
+    if (damage_ != nullptr) damage_->clipTo(bounds());
 }
 
-void Surface::markDirtyDevice(const PelRect& r) {
-    const PelRect clipped = Intersect(r, bounds());
-    if (clipped.empty()) return;
-    const PelRect grown = Union(dirty_, clipped);
-    const bool added = grown.x0 != dirty_.x0 || grown.y0 != dirty_.y0 || grown.x1 != dirty_.x1 ||
-                       grown.y1 != dirty_.y1;
-    dirty_ = grown;
-    if (userThread) noteUserChange();
-    if (added) dirtyPending_.store(true, std::memory_order_release);
-    // Already-pending areas were announced once; the presenter takes them
-    // all together.
-    if (added && listener_) listener_();
+ReadView Surface::view() const {
+    VPM_CHECK(mutex_.heldByThisThread());
+    VPM_CHECK(!known_.waiting());
+    return ReadView{store_.base(), store_.pitch(), width(), height(), known_.rowsInMemory(), known_.belowRgb()};
 }
 
-bool Surface::takeDirty(PelRect* out) {
-    dirtiedByUser_.store(false, std::memory_order_relaxed);
-    dirtyPending_.store(false, std::memory_order_relaxed);
-    if (dirty_.empty()) return false;
-    if (out != nullptr) *out = dirty_;
-    dirty_ = PelRect{};
+const uint32_t* Surface::readRow(int y) {
+    VPM_CHECK(y >= 0 && y < height());
+    prepare(y + 1);
+    return store_.row(y);
+}
+
+const uint32_t* Surface::readPels() {
+    prepare(height());
+    return store_.base();
+}
+
+bool Surface::uniformColor(uint32_t* rgb) {
+    prepare(0);
+    if (!known_.uniform()) return false;
+    *rgb = known_.belowRgb();
     return true;
 }
 
-void Surface::setListener(std::function<void()> listener) { listener_ = std::move(listener); }
-
-void FillRect(Surface& s, const PelRect& r, uint32_t rgb) { FillDevicePels(s, s.toDevice(r), rgb); }
-
-void Surface::fillRowsFrom(int y0, uint32_t rgb) {
-    if (y0 <= 0) {
-        fillAll(rgb);
-        return;
-    }
-    if (y0 >= height_) return;
-    if (pendingFill_) fillNow();
-    // The rows above keep what they hold: those not yet written out take
-    // the old colour now.
-    writeOutTo(y0);
-    for (int y = y0; y < writtenRows_; ++y) std::fill_n(pels_.get() + static_cast<size_t>(y) * pitch_, width_, rgb);
-    // Unmarked pels above y0 may hold the old colour.
-    if (rgb != fillRgb_) tracking_ = false;
-    fillRgb_ = rgb;
+void Surface::attachDamage(Damage* damage) {
+    VPM_CHECK(mutex_.heldByThisThread());
+    damage_ = damage;
 }
 
-void FillDevicePels(Surface& s, const PelRect& r, uint32_t rgb) {
-    const PelRect c = Intersect(r, s.bounds());
-    if (c.empty()) return;
-    if (c.x0 == 0 && c.x1 == s.width() && c.y1 == s.height()) {
-        s.fillRowsFrom(c.y0, rgb);
-        return;
-    }
-    for (int y = c.y0; y < c.y1; ++y) std::fill_n(s.row(y) + c.x0, c.width(), rgb);
-}
-
-uint32_t DefaultColorRgb(long index) {
-    static constexpr uint32_t kTable[16] = {
-        0xFFFFFF,  // 0 background
-        0x0000FF,  // 1 blue
-        0xFF0000,  // 2 red
-        0xFF00FF,  // 3 pink
-        0x00FF00,  // 4 green
-        0x00FFFF,  // 5 cyan
-        0xFFFF00,  // 6 yellow
-        0x000000,  // 7 neutral
-        0x808080,  // 8 dark gray
-        0x000080,  // 9 dark blue
-        0x800000,  // 10 dark red
-        0x800080,  // 11 dark pink
-        0x008000,  // 12 dark green
-        0x008080,  // 13 dark cyan
-        0x808000,  // 14 brown
-        0xCCCCCC,  // 15 pale gray
-    };
-    switch (index) {
-        case -5: return 0x000000;  // false: all bits off
-        case -4: return 0xFFFFFF;  // true: all bits on
-        case -3: return kTable[7];  // default foreground is neutral
-        case -2: return 0xFFFFFF;  // white
-        case -1: return 0x000000;  // black
-        default: break;
-    }
-    if (index >= 0 && index < 16) return kTable[index];
-    return kTable[7];
+void Surface::markDirtyDevice(const PelRect& r) {
+    VPM_CHECK(mutex_.heldByThisThread());
+    if (damage_ == nullptr) return;
+    const PelRect clipped = Intersect(r, bounds());
+    if (!clipped.empty()) damage_->mark(clipped);
 }
 
 }  // namespace vpm

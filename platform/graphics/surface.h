@@ -1,130 +1,73 @@
-// A surface is a block of 0x00RRGGBB pels in memory, rows from the top,
-// guarded by its own lock: a bitmap, or the backing store of a host window.
-// Both threads of the program may draw into the same surface, so every
-// access to its pels happens with the lock held.
+// A surface is a block of 0x00RRGGBB pels, rows from the top, guarded by
+// its own lock: a bitmap, or the backing store of a host window. Both
+// threads of the program may draw into the same surface, so every access
+// to its pels happens with the lock held (checked where checks are
+// compiled in, checked.h).
 //
-// The pels start on a page and every row on a 64-byte boundary (the row
-// pitch is the width rounded up to 16 pels), so copying whole rows between
-// two surfaces never meets the C library's slow case of a target a few
-// bytes past its source within a page, wherever the allocator put them.
+// It is made of parts with one job each, all of them kept by the surface:
+//   PelStore    the memory, rows on cache lines           pel_store.h
+//   KnownColor  pels known to be one colour that memory   known_color.h
+//               does not hold: rows not written out yet,
+//               and a fill that waits
+//   PieceMarks  which pieces may differ from the colour   piece_marks.h
+//               of the last whole fill
+//   version     moves on with every write
+//   Damage      what changed, for the host window that    damage.h
+//               owns it; a bitmap has none
 //
-// A new surface, or one filled whole before anyone asked for its rows,
-// holds one colour without writing it: its pages stay untouched (a
-// full-screen picture is megabytes of them) until a row is asked for. Rows
-// are written out from the top down to the one asked for, once, under the
-// lock its caller holds; the rows below keep the colour unwritten, and a
-// fill of all of them with another colour only changes it. A window's
-// first paint so writes its menu bar's rows and leaves the client's fill
-// to the present, which fills the display's pels instead of copying them.
-// A copy from a surface of one colour may ask for it instead
-// (uniformColor) and fill.
+// Every write passes one gate (admit, below): it makes what the write
+// needs (the waiting fill made, the rows down to the last one it writes in
+// memory) and moves the version on; the write then does what its kind does
+// to the piece marks (a pel marks its piece, anything that takes a row to
+// write through forgets them). No write can skip any of that, and a copy
+// that compares versions sees every change, whatever lock its writer took.
 //
-// Once written, a surface also remembers, while it can, which 64-byte
-// pieces of its rows may differ from the colour it was last filled with
-// as a whole: single pels set since then mark their piece, any other write
-// (everything that takes a row to write through) forgets it all. Filling
-// the whole surface with that colour again then touches only the marked
-// pieces. A picture erased before every run and drawn with a few thousand
-// points is so erased for a few thousand lines instead of all of its
-// megabytes, which cost most when the run is on a core whose cache does
-// not hold them.
+// Reads never write a pel, a mark or the version. view() writes nothing at
+// all: the rows in memory and the one colour of every row below them, for
+// a reader that can fill as well as copy (the present). A reader that wants
+// every pel in memory asks readRow() or readPels(), which first put there
+// what the pels already are (rows written out, a waiting fill made).
 //
-// A fill may also wait (fillLater) until its pels are next wanted, by
-// anything that reads or writes them, or go unmade when a copy overwrites
-// every one of them first: a paint erases the window and then copies the
-// picture over it, and without the wait it would write each pel twice.
+// Why the known colour: a new surface, or one filled whole before anyone
+// asked for its rows, holds one colour without writing it; rows are written
+// out from the top down to the one asked for, and a fill of all the rows
+// below with another colour only changes it. A window's first paint so
+// writes its menu bar's rows and leaves the client's fill to the present,
+// which fills the display's pels instead of copying them; a copy from a
+// surface of one colour fills. And a fill may wait (fillLater) until its
+// pels are next wanted, or go unmade when a copy overwrites every one of
+// them first: a paint erases the window and then copies the picture over
+// it, and without the wait it would write each pel twice.
 #pragma once
 
-#include <algorithm>
-#include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <vector>
 
-#include "platform/graphics/page_aligned.h"
+#include "platform/graphics/checked.h"
+#include "platform/graphics/damage.h"
+#include "platform/graphics/known_color.h"
+#include "platform/graphics/pel_rect.h"
+#include "platform/graphics/pel_store.h"
+#include "platform/graphics/piece_marks.h"
+#include "platform/graphics/surface_mutex.h"
 
 namespace vpm {
 
-// A rectangle of pels in surface coordinates: x to the right, y downward,
-// half-open ([x0, x1) x [y0, y1)).
-struct PelRect {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    int width() const { return x1 - x0; }
-    int height() const { return y1 - y0; }
-};
+// What a reader that can fill as well as copy needs, with nothing written
+// for it: the rows in memory from the top, and the one colour of every row
+// below them. Good while the surface's lock is held.
+struct ReadView {
+    const uint32_t* pels = nullptr;  // row y at pels + y * pitch, for y < rowsInMemory
+    size_t pitch = 0;
+    int width = 0, height = 0;
+    int rowsInMemory = 0;
+    uint32_t belowRgb = 0;
 
-// Both inline: every pel a run sets clips with them.
-inline PelRect Intersect(const PelRect& a, const PelRect& b) {
-    const PelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-    return r.empty() ? PelRect{} : r;
-}
-// Empty rects are ignored.
-inline PelRect Union(const PelRect& a, const PelRect& b) {
-    if (a.empty()) return b.empty() ? PelRect{} : b;
-    if (b.empty()) return a;
-    return PelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
-// The thread that serves the user (the one with the message queue) marks
-// itself here. Its waits for a surface ask a copy that another thread is
-// making into that surface to give way: a paint then waits for a band of
-// rows, not for the rest of a copy of the whole window.
-void MarkUserThread(bool serves);
-namespace detail {
-// Inline for markPelDirty, which every point of a run passes through;
-// constinit so that reading it needs no call to set it up.
-extern constinit thread_local bool userThread;
-}  // namespace detail
-inline bool IsUserThread() { return detail::userThread; }
-
-// The lock of a surface: a std::mutex that also counts how often the user's
-// thread is waiting for it, and how often a holder may have changed its pels
-// (each hold taken by lock() counts as a change when it ends).
-class SurfaceMutex {
-public:
-    void lock();
-    bool try_lock() { return mutex_.try_lock(); }
-    void unlock() {
-        if (!reading_) ++generation_;
-        reading_ = false;
-        mutex_.unlock();
+    const uint32_t* row(int y) const {
+        VPM_CHECK(y >= 0 && y < rowsInMemory);
+        return pels + static_cast<size_t>(y) * pitch;
     }
-    // A hold that only reads the pels; unlock() as usual. It asks a copy in
-    // progress to give way as lock() does.
-    void lockToRead() {
-        lock();
-        reading_ = true;
-    }
-    // A hold that only reads, waiting without asking a copy in progress to
-    // give way: for work that may as well come after the copy (putting the
-    // surface on the screen, which the copy will ask for again anyway).
-    void lockToReadBehindCopies() {
-        mutex_.lock();
-        reading_ = true;
-    }
-    // Holds that may have changed the pels so far; for the holder.
-    uint64_t generation() const { return generation_; }
-
-    // Whether the user's thread is waiting; a long copy looks between bands.
-    bool userWaiting() const { return userWaiting_.load(std::memory_order_acquire) != 0; }
-    // Returns once the user's thread is not waiting (it has the lock or has
-    // gone): a copy that gave way waits here before it locks again, so it
-    // does not take the lock back before the user's thread has had it.
-    void waitWhileUserWaits() const;
-
-private:
-    std::mutex mutex_;
-    std::atomic<int> userWaiting_{0};
-    uint64_t generation_ = 0;  // guarded by mutex_
-    bool reading_ = false;     // of the current hold
+    uint32_t pel(int x, int y) const { return y < rowsInMemory ? row(y)[x] : belowRgb; }
 };
 
 // A surface may show each of its logical pels as scale x scale device
@@ -134,70 +77,72 @@ private:
 // 1, where the two are the same.
 class Surface {
 public:
+    using PendingFill = vpm::PendingFill;
+
+    // Throws std::bad_alloc when its pels cannot have memory (pel_store.cpp).
     Surface(int width, int height, uint32_t fill, int scale = 1);
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
     SurfaceMutex& mutex() { return mutex_; }
 
-    // The accessors below expect the caller to hold mutex().
+    // The sizes. Only the thread that resizes a surface may read them
+    // without the lock.
     int scale() const { return scale_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return store_.width(); }
+    int height() const { return store_.height(); }
     // Pels from the start of one row to the start of the next (>= width).
-    // Only the first width() pels of a row are the surface's; the rest are
-    // padding that nobody reads.
-    size_t pitch() const { return pitch_; }
-    // A row to write through: the surface no longer knows which pels still
-    // hold the colour of its last fill. Good for row y alone: rows below
-    // it may not be written out yet.
-    uint32_t* row(int y) {
-        if (pendingFill_) fillNow();
-        if (y >= writtenRows_) writeOutTo(y + 1);
-        tracking_ = false;
-        return pels_.get() + static_cast<size_t>(y) * pitch_;
+    size_t pitch() const { return store_.pitch(); }
+    PelRect bounds() const { return PelRect{0, 0, width(), height()}; }
+    int logicalWidth() const { return logicalWidth_; }
+    int logicalHeight() const { return logicalHeight_; }
+    PelRect logicalBounds() const { return PelRect{0, 0, logicalWidth(), logicalHeight()}; }
+    PelRect toDevice(const PelRect& logical) const {
+        return PelRect{logical.x0 * scale_, logical.y0 * scale_, logical.x1 * scale_, logical.y1 * scale_};
     }
-    const uint32_t* row(int y) const {
-        if (pendingFill_) fillNow();
-        if (y >= writtenRows_) writeOutTo(y + 1);
-        return pels_.get() + static_cast<size_t>(y) * pitch_;
-    }
-    // Every row written out: row y at pels() + y * pitch().
-    uint32_t* pels() {
-        if (pendingFill_) fillNow();
-        if (writtenRows_ < height_) writeOutTo(height_);
-        tracking_ = false;
-        return pels_.get();
-    }
-    const uint32_t* pels() const {
-        if (pendingFill_) fillNow();
-        if (writtenRows_ < height_) writeOutTo(height_);
-        return pels_.get();
-    }
-    // For a reader that can fill as well as copy (the present): the rows
-    // written out so far, from the top, and the one colour every row below
-    // them holds. Nothing is written out for it.
-    struct Rows {
-        const uint32_t* pels;  // row y at pels + y * pitch(), for y < written
-        int written;
-        uint32_t belowRgb;
-    };
-    Rows rowsAsTheyAre() const {
-        if (pendingFill_) fillNow();
-        return Rows{pels_.get(), writtenRows_, fillRgb_};
-    }
-    PelRect bounds() const { return PelRect{0, 0, width_, height_}; }
 
-    // One device pel, its piece remembered.
+    // Never the same for two surfaces of the process, even at one address.
+    uint64_t id() const { return id_; }
+    // Moves on with every write (a pel set, a fill, a fill laid to wait or
+    // taken back, a row handed out to write through, a new size); reading
+    // leaves it, and so does making a waiting fill, which changes no pel.
+    // One surface at one version has the same pels.
+    uint64_t version() const {
+        VPM_CHECK(mutex_.heldByThisThread());
+        return version_;
+    }
+
+    // Everything below expects the caller to hold mutex().
+
+    // Writes, each through the gate.
+
+    // A row to write through: the surface no longer knows which pels still
+    // hold the colour of its last fill. Good for row y alone: rows below it
+    // may not be written out yet.
+    uint32_t* row(int y) {
+        VPM_CHECK(y >= 0 && y < height());
+        admit(y + 1);
+        marks_.forget();
+        return store_.row(y);
+    }
+    // Every row to write through: row y at pels() + y * pitch().
+    uint32_t* pels() {
+        admit(height());
+        marks_.forget();
+        return store_.base();
+    }
+    // One device pel, its piece marked; the one write a run makes for each
+    // of its points, so the gate's common case is a few comparisons here.
     void setDevicePel(int x, int y, uint32_t rgb) {
-        const size_t at = static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x);
-        if (pendingFill_) fillNow();
-        if (y >= writtenRows_) writeOutTo(y + 1);
-        pels_.get()[at] = rgb;
-        if (tracking_) {
-            const size_t piece = at / kPiecePels;
-            touched_[piece / 64] |= uint64_t{1} << (piece % 64);
+        const size_t at = store_.index(x, y);
+        if (known_.waiting() || y >= known_.rowsInMemory()) {
+            admit(y + 1);
+        } else {
+            VPM_CHECK(mutex_.heldByThisThread());
+            ++version_;
         }
+        store_.base()[at] = rgb;
+        marks_.mark(at);
     }
     // Every device pel rgb; cheap when the last such fill was rgb too and
     // little has been set since.
@@ -205,6 +150,8 @@ public:
     // Every device pel of rows y0 to the bottom rgb: rows not yet written
     // out stay so, in the new colour.
     void fillRowsFrom(int y0, uint32_t rgb);
+    // Device pels r (clipped to the surface) rgb.
+    void fillDevicePels(const PelRect& r, uint32_t rgb);
 
     // A fill of device pels r (clipped to the surface) with rgb that is made
     // only when its pels are next wanted: by whatever reads, writes or
@@ -214,98 +161,90 @@ public:
     // over all of it writes the pels once, not twice. A second fill while
     // one is waiting makes the first one, unless it covers it.
     void fillLater(const PelRect& r, uint32_t rgb);
-    struct PendingFill {
-        PelRect area;  // device pels
-        uint32_t rgb = 0;
-    };
     // When a fill is waiting and lies inside r (device pels): forgets it and
     // hands it out, for a writer that overwrites all of r and nothing else
     // before; that writer gives back, through fillLater, the part it did not
     // write after all. Otherwise false, and the fill still waits.
     bool takePendingFillInside(const PelRect& r, PendingFill* out);
-    // Whether a fill is waiting; for tests.
-    bool fillPending() const { return pendingFill_; }
-
-    int logicalWidth() const { return logicalWidth_; }
-    int logicalHeight() const { return logicalHeight_; }
-    PelRect logicalBounds() const { return PelRect{0, 0, logicalWidth(), logicalHeight()}; }
-    PelRect toDevice(const PelRect& logical) const {
-        return PelRect{logical.x0 * scale_, logical.y0 * scale_, logical.x1 * scale_, logical.y1 * scale_};
-    }
 
     // New logical size; pels that still fit keep their value, new ones get
     // fill.
     void resize(int width, int height, uint32_t fill);
 
-    // True, with the colour in *rgb, while every pel still has the one
-    // colour the surface was made or filled whole with, and no row() has
-    // been asked for since (no row is written out).
-    bool uniformColor(uint32_t* rgb) const;
+    // Reads.
 
-    // Records that pels changed so the main thread can present them, and
-    // tells the listener (which must not take this surface's lock). The
-    // rectangle is logical; markDirtyDevice takes device pels.
+    // The rows in memory and the colour below them; nothing is written. A
+    // fill must not be waiting: makeWaitingFill() first.
+    ReadView view() const;
+    // Makes a waiting fill, which changes no pel: they already read as its
+    // colour.
+    void makeWaitingFill();
+    // Row y, or every row (row y at readPels() + y * pitch()), in memory to
+    // read: rows down to there are written out first, and a waiting fill
+    // made. Pels, marks and version stay.
+    const uint32_t* readRow(int y);
+    const uint32_t* readPels();
+    // True, with the colour in *rgb, while every pel still has the one
+    // colour the surface was made or filled whole with and no row is in
+    // memory (a waiting fill made first).
+    bool uniformColor(uint32_t* rgb);
+    // Whether a fill is waiting; for tests.
+    bool fillPending() const {
+        VPM_CHECK(mutex_.heldByThisThread());
+        return known_.waiting();
+    }
+
+    // Damage.
+
+    // The host window's damage that drawing marks from now on (null: none).
+    void attachDamage(Damage* damage);
+    // Records that pels changed so the host can present them; nothing
+    // without damage attached. The rectangle is logical; markDirtyDevice
+    // takes device pels.
     void markDirty(const PelRect& r) { markDirtyDevice(toDevice(r)); }
     void markDirtyDevice(const PelRect& r);
     // markDirty of the one logical pel (x, y) inside the surface. Most
     // points of a run land where changes are already recorded: a few
     // comparisons then.
     void markPelDirty(int x, int y) {
+        VPM_CHECK(x >= 0 && x < logicalWidth_ && y >= 0 && y < logicalHeight_);
+        if (damage_ == nullptr) return;
         const int k = scale_;
         const PelRect r{x * k, y * k, (x + 1) * k, (y + 1) * k};
-        if (r.x0 >= dirty_.x0 && r.x1 <= dirty_.x1 && r.y0 >= dirty_.y0 && r.y1 <= dirty_.y1) {
-            if (IsUserThread()) noteUserChange();
+        if (damage_->covers(r)) {
+            if (IsUserThread()) damage_->noteUserChange();
             return;
         }
         markDirtyDevice(r);
     }
-    // Hands out the changed device area since the last call and forgets it.
-    bool takeDirty(PelRect* out);
-
-    // Read without the lock, by the thread that presents (the user's): it
-    // decides from them whether to present now or later without waiting
-    // for a copy another thread is making. Whether changes wait to be
-    // taken (set, under the lock, before the listener is told); and
-    // whether the user's thread made any of them (only that thread sets
-    // it, so it reads its own writes). Both end with takeDirty.
-    bool dirtyPending() const { return dirtyPending_.load(std::memory_order_acquire); }
-    bool dirtiedByUser() const { return dirtiedByUser_.load(std::memory_order_relaxed); }
-
-    // Called, with the lock held, whenever markDirty adds something.
-    void setListener(std::function<void()> listener);
-
-    // Never the same for two surfaces of the process, even at one address.
-    uint64_t id() const { return id_; }
-
-    // The last whole copy into this surface from another one (kept by the
-    // bit-block transfer): what it was, and the generations of both
-    // surfaces right after it.
-    struct CopyRecord {
-        // The copy's sizes, points and both devices' areas.
-        using What = std::array<int64_t, 16>;
-        What what{};
-        uint64_t sourceId = 0;
-        uint64_t sourceGeneration = 0;
-        uint64_t generationAfter = 0;
-    };
-    CopyRecord& lastCopy() { return lastCopy_; }
 
 private:
-    struct FreePels {
-        size_t count = 0;
-        void operator()(uint32_t* p) const { PageAlignedAllocator<uint32_t>().deallocate(p, count); }
-    };
-    using Pels = std::unique_ptr<uint32_t[], FreePels>;
-    // Room for pitch * height pels, not yet written.
-    static Pels allocatePels(size_t pitch, int height);
-    // Writes the colour of the unwritten rows into those above `rows`;
-    // from then on their pels are what they hold. Const because reading a
-    // row needs it; the caller's hold on mutex() is what keeps two threads
-    // from doing it at once.
-    void writeOutTo(int rows) const;
-    // Makes the waiting fill. Const for the same reason as writeOut.
-    void fillNow() const;
-    size_t pelCount() const;  // of pels_, padding included
+    // The gate (see the top of this file): what the write needs, and the
+    // version moved on.
+    void admit(int rows) {
+        prepare(rows);
+        ++version_;
+    }
+    // What a write or a read down to `rows` needs: the waiting fill made and
+    // those rows in memory. No pel changes.
+    void prepare(int rows) {
+        VPM_CHECK(mutex_.heldByThisThread());
+        if (known_.waiting()) makeWaitingFill();
+        bringIn(rows);
+    }
+    // Rows from the top down to `rows` into memory; a first one starts the
+    // piece marks clean, as every pel then holds the colour.
+    void bringIn(int rows) {
+        if (known_.writeOut(store_, rows)) marks_.startClean(store_.count());
+    }
+    // The pel work of the fills, without the gate: also how a waiting fill
+    // is made.
+    void paint(const PelRect& clipped, uint32_t rgb);
+    void paintRowsFrom(int y0, uint32_t rgb);
+    void paintAll(uint32_t rgb);
+    // Where checks are compiled in: every unmarked pel holds the colour of
+    // the last whole fill, as the marks claim before a fill relies on them.
+    void checkUnmarkedPels() const;
 
     SurfaceMutex mutex_;
     int scale_;
@@ -313,37 +252,19 @@ private:
     // division by the scale for each pel set was a good part of its cost.
     int logicalWidth_;
     int logicalHeight_;
-    int width_;
-    int height_;
-    size_t pitch_;
-    Pels pels_;
-    // Rows from writtenRows_ down hold fillRgb_ and are not in memory yet.
-    // While tracking_, every pel outside the pieces marked in touched_ (a
-    // bit per kPiecePels pels of pels_) holds fillRgb_.
-    static constexpr size_t kPiecePels = 16;
-    mutable bool pendingFill_ = false;
-    PendingFill pending_;  // while pendingFill_
-    mutable int writtenRows_ = 0;
-    mutable bool tracking_ = false;
-    uint32_t fillRgb_;
-    mutable std::vector<uint64_t> touched_;
-    void noteUserChange() {
-        if (!dirtiedByUser_.load(std::memory_order_relaxed)) dirtiedByUser_.store(true, std::memory_order_relaxed);
-    }
-
-    PelRect dirty_;
-    std::atomic<bool> dirtyPending_{false};
-    std::atomic<bool> dirtiedByUser_{false};
-    std::function<void()> listener_;
+    PelStore store_;
+    KnownColor known_;
+    PieceMarks marks_;
+    uint64_t version_ = 0;
+    Damage* damage_ = nullptr;  // owned by the host window
     uint64_t id_;
-    CopyRecord lastCopy_;
 };
 
 // Fills the logical rectangle r (clipped to the surface) with rgb; caller
 // holds the lock.
 void FillRect(Surface& s, const PelRect& r, uint32_t rgb);
 // The same for a rectangle of device pels.
-void FillDevicePels(Surface& s, const PelRect& r, uint32_t rgb);
+inline void FillDevicePels(Surface& s, const PelRect& r, uint32_t rgb) { s.fillDevicePels(r, rgb); }
 // One logical pel (inside the surface): its scale x scale device pels.
 inline void SetPel(Surface& s, int x, int y, uint32_t rgb) {
     const int k = s.scale();
@@ -355,10 +276,6 @@ inline void SetPel(Surface& s, int x, int y, uint32_t rgb) {
         for (int dx = 0; dx < k; ++dx) s.setDevicePel(x * k + dx, y * k + dy, rgb);
 }
 // The colour of a logical pel: its top-left device pel.
-inline uint32_t PelAt(const Surface& s, int x, int y) { return s.row(y * s.scale())[x * s.scale()]; }
-
-// 0x00RRGGBB of an index of the default colour table (CLR_*); unknown
-// indexes give the neutral colour.
-uint32_t DefaultColorRgb(long index);
+inline uint32_t PelAt(Surface& s, int x, int y) { return s.readRow(y * s.scale())[x * s.scale()]; }
 
 }  // namespace vpm

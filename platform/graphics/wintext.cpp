@@ -7,6 +7,7 @@
 
 #include "platform/gpi.h"
 #include "platform/graphics/device.h"
+#include "platform/graphics/default_colors.h"
 #include "platform/graphics/surface.h"
 #include "platform/graphics/text_draw.h"
 #include "platform/graphics/text_font.h"

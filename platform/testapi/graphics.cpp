@@ -11,11 +11,21 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-// A window context without a window: the whole of its own surface.
+// A window context without a window: the whole of its own surface, which
+// keeps its damage as a host window's does.
 class SurfaceDeviceContext final : public DeviceContext {
 public:
     SurfaceDeviceContext(int cx, int cy) : surface_(std::make_shared<Surface>(cx, cy, kWhite)) {
+        {
+            std::lock_guard surfaceLock(surface_->mutex());
+            surface_->attachDamage(&damage_);
+        }
         setTarget(surface_, PelRect{0, 0, cx, cy});
+    }
+    ~SurfaceDeviceContext() override {
+        // A thread that drew through the context may hold the surface on.
+        std::lock_guard surfaceLock(surface_->mutex());
+        surface_->attachDamage(nullptr);
     }
 
     void resize(int cx, int cy) {
@@ -28,6 +38,7 @@ public:
 
 private:
     const std::shared_ptr<Surface> surface_;
+    Damage damage_;
 };
 
 bool ReadTargetPel(const DeviceContext::Target& t, LONG x, LONG y, ULONG* out) {
@@ -185,6 +196,14 @@ BOOL TestOnCopyBand(HPS hps, std::function<void()> callback) {
     if (!ps) return FALSE;
     std::lock_guard<std::mutex> lock(ps->hookMutex);
     ps->copyBandHook = std::move(callback);
+    return TRUE;
+}
+
+BOOL TestOnCopyReturn(HPS hps, std::function<void()> callback) {
+    std::shared_ptr<PresentationSpace> ps = PresentationSpaces().find(hps);
+    if (!ps) return FALSE;
+    std::lock_guard<std::mutex> lock(ps->hookMutex);
+    ps->copyReturnHook = std::move(callback);
     return TRUE;
 }
 

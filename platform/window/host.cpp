@@ -19,6 +19,12 @@ std::chrono::milliseconds pacedInterval = kPacedPresentInterval;
 
 }  // namespace
 
+HostState::~HostState() {
+    if (!surface) return;
+    std::lock_guard lock(surface->mutex());
+    surface->attachDamage(nullptr);
+}
+
 std::chrono::milliseconds PacedPresentInterval() { return pacedInterval; }
 void SetPacedPresentInterval(std::chrono::milliseconds interval) { pacedInterval = interval; }
 
@@ -39,7 +45,11 @@ bool CreateHost(HWND hwnd, const display::HostSpec& spec) {
         w->cy = placed.height();
     }
     host->surface = std::make_shared<Surface>(atLeastOne(w->cx), atLeastOne(w->cy), 0x00FFFFFFu, wm::Driver().scale());
-    host->surface->setListener([] { wm::Driver().wake(); });
+    host->damage.setListener([] { wm::Driver().wake(); });
+    {
+        std::lock_guard lock(host->surface->mutex());
+        host->surface->attachDamage(&host->damage);
+    }
     w->host = host;
     return true;
 }
@@ -48,8 +58,9 @@ void DestroyHost(HWND hwnd) {
     Window* w = FindWindow(hwnd);
     if (!w || !w->host) return;
     {
+        // Drawing into the surface from now on tells nobody.
         std::lock_guard lock(w->host->surface->mutex());
-        w->host->surface->setListener(nullptr);
+        w->host->surface->attachDamage(nullptr);
     }
     if (w->host->popup) wm::Driver().destroyHost(w->host->popup);
     wm::Driver().destroyHost(w->host->id);
@@ -183,7 +194,7 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             {
                 std::lock_guard lock(o.mutex());
                 display::Frame frame;
-                frame.pels = std::as_const(o).pels();
+                frame.pels = o.readPels();
                 frame.pitch = o.pitch();
                 frame.width = o.width();
                 frame.height = o.height();
@@ -198,8 +209,8 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
         // the main thread. A new size always goes at once (only this thread
         // resizes, so the size is ours to read).
         const bool sameSize = h.presentedWidth == h.surface->width() && h.presentedHeight == h.surface->height();
-        if (pacing == Pacing::Paced && sameSize && h.forced.empty() && !h.surface->dirtiedByUser()) {
-            if (!h.surface->dirtyPending()) continue;
+        if (pacing == Pacing::Paced && sameSize && h.forced.empty() && !h.damage.byUser()) {
+            if (!h.damage.pending()) continue;
             const Clock::time_point due = h.presentedAt + pacedInterval;
             if (now < due) {
                 nextDue = std::min(nextDue, due);
@@ -215,11 +226,11 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             // A copy the drawing thread is making into the surface is let
             // finish: it would ask for this present again anyway.
             Surface& s = *h.surface;
-            s.mutex().lockToReadBehindCopies();
+            s.mutex().lockBehindCopies();
             std::lock_guard lock(s.mutex(), std::adopt_lock);
             dirty = s.toDevice(forced);
             PelRect changed;
-            if (s.takeDirty(&changed)) dirty = Union(dirty, changed);
+            if (h.damage.take(&changed)) dirty = Union(dirty, changed);
             if (h.presentedWidth != s.width() || h.presentedHeight != s.height()) {
                 dirty = s.bounds();
                 h.presentedWidth = s.width();
@@ -229,18 +240,20 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             if (dirty.empty()) continue;
             display::Frame frame;
             // Rows the surface has not written out yet are filled from
-            // their colour, not written out here to be copied.
-            const Surface::Rows rows = s.rowsAsTheyAre();
-            frame.pels = rows.pels;
-            frame.filledFrom = rows.written;
-            frame.fillRgb = rows.belowRgb;
-            frame.pitch = s.pitch();
-            frame.width = s.width();
-            frame.height = s.height();
+            // their colour, not written out here to be copied. A fill that
+            // still waits is made first (an erase no copy has covered).
+            s.makeWaitingFill();
+            const ReadView view = s.view();
+            frame.pels = view.pels;
+            frame.filledFrom = view.rowsInMemory;
+            frame.fillRgb = view.belowRgb;
+            frame.pitch = view.pitch;
+            frame.width = view.width;
+            frame.height = view.height;
             std::unique_lock<SurfaceMutex> overlayLock;
             if (h.overlay && !h.popup) {
                 overlayLock = std::unique_lock(h.overlay->mutex());
-                frame.overlay = std::as_const(*h.overlay).pels();
+                frame.overlay = h.overlay->readPels();
                 frame.overlayPitch = h.overlay->pitch();
                 // Never more of it than the overlay has.
                 const PelRect at = s.toDevice(h.overlayRect);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/drivers/display/display.h"
+#include "platform/graphics/damage.h"
 #include "platform/graphics/surface.h"
 #include "platform/win.h"
 
@@ -16,6 +17,12 @@ namespace vpm {
 struct HostState {
     display::HostId id = 0;
     std::shared_ptr<Surface> surface;
+    // What changed in the surface since it was last presented; attached to
+    // the surface while the host lives, so that drawing marks it. The
+    // surface may outlive the host (a drawing thread still holding it):
+    // the host takes its damage back when it goes.
+    Damage damage;
+    ~HostState();
     // Drawn over the surface when presenting (in the same copy); the
     // drawing thread never reaches it. Null when nothing is open.
     std::shared_ptr<Surface> overlay;

@@ -269,16 +269,16 @@ TEST_F(ProgramOnX, ShowsTextAndPointsAtTheScreensScale) {
         }
     // The label at scale 1, drawn by the program's own text renderer.
     vpm::Surface one(label.width() / k, label.height() / k, 0xFFFFFF);
+    int oneRows = 0;
     {
         std::lock_guard lock(one.mutex());
         const vpm::PelRect item = types->barItem;
         vpm::menu::DrawItemText(one, one.bounds(), vpm::PelRect{0, 0, item.width(), item.height()}, "~Types", 0);
-    }
-    int oneRows = 0;
-    for (int y = 0; y < one.height(); y++) {
-        bool any = false;
-        for (int x = 0; x < one.width(); x++) any |= inked(one.row(y)[x]);
-        oneRows += any;
+        for (int y = 0; y < one.height(); y++) {
+            bool any = false;
+            for (int x = 0; x < one.width(); x++) any |= inked(one.readRow(y)[x]);
+            oneRows += any;
+        }
     }
     EXPECT_GT(oneRows, 5);
     EXPECT_NEAR(inkRows, oneRows * k, k) << "text " << k << " times as tall";

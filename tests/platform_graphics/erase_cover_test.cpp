@@ -76,9 +76,9 @@ struct Scene {
 
     std::vector<uint32_t> hostPels() {
         std::lock_guard lock(host->mutex());
-        const vpm::Surface& s = *host;
+        vpm::Surface& s = *host;
         std::vector<uint32_t> out;
-        for (int y = 0; y < s.height(); ++y) out.insert(out.end(), s.row(y), s.row(y) + s.width());
+        for (int y = 0; y < s.height(); ++y) out.insert(out.end(), s.readRow(y), s.readRow(y) + s.width());
         return out;
     }
     // The erase of a space on area of the host: GpiErase, or in the twin
@@ -391,11 +391,10 @@ TEST(EraseCover, AWaitingFillIsHandedOutOnlyWhenAllOfItIsInside) {
                       std::vector<int>({waiting.x0, waiting.y0, waiting.x1, waiting.y1}));
         }
         // Read: the fill shows exactly where it waited, unless it was taken.
-        const vpm::Surface& read = s;
         for (int y = 0; y < s.height(); ++y)
             for (int x = 0; x < s.width(); ++x) {
                 const bool in = !c.taken && x >= waiting.x0 && x < waiting.x1 && y >= waiting.y0 && y < waiting.y1;
-                ASSERT_EQ(read.row(y)[x], in ? 0x00FF00u : 0x000080u) << "at " << x << ", " << y;
+                ASSERT_EQ(s.readRow(y)[x], in ? 0x00FF00u : 0x000080u) << "at " << x << ", " << y;
             }
         EXPECT_FALSE(s.fillPending());
     }
@@ -459,8 +458,8 @@ TEST(EraseCover, ACopyThatGivesWayLeavesTheRestErased) {
                 // One hold: the copy cannot come back in between.
                 std::lock_guard lock(surface.mutex());
                 fillWaited = surface.fillPending();
-                const vpm::Surface& s = surface;
-                for (int y = 0; y < s.height(); ++y) seen.insert(seen.end(), s.row(y), s.row(y) + s.width());
+                vpm::Surface& s = surface;
+                for (int y = 0; y < s.height(); ++y) seen.insert(seen.end(), s.readRow(y), s.readRow(y) + s.width());
             }
             vpm::MarkUserThread(false);
         });

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gpi_fixture.h"
+#include "platform/graphics/default_colors.h"
 #include "platform/graphics/device.h"
 #include "tests/support/area_context.h"
 #include "platform/graphics/surface.h"
@@ -279,6 +280,11 @@ TEST(GpiDraw, ViewMatrixOptionsOtherThanReplaceAreRefused) {
 
 TEST(GpiDraw, DrawingMarksWhatChangedDirtyInSurfaceCoordinates) {
     auto surface = std::make_shared<vpm::Surface>(100, 80, 0xFFFFFF);
+    vpm::Damage damage;  // as a host window keeps it
+    {
+        std::lock_guard lock(surface->mutex());
+        surface->attachDamage(&damage);
+    }
     // The device is the area x 10..59, y 20..49 of the surface.
     const HDC hdc = vpm::RegisterDeviceContext(std::make_shared<AreaContext>(surface, vpm::PelRect{10, 20, 60, 50}));
     SIZEL page{0, 0};
@@ -286,7 +292,7 @@ TEST(GpiDraw, DrawingMarksWhatChangedDirtyInSurfaceCoordinates) {
     auto take = [&] {
         std::lock_guard lock(surface->mutex());
         vpm::PelRect r;
-        if (!surface->takeDirty(&r)) r = vpm::PelRect{};
+        if (!damage.take(&r)) r = vpm::PelRect{};
         return r;
     };
     struct Want {
@@ -315,6 +321,8 @@ TEST(GpiDraw, DrawingMarksWhatChangedDirtyInSurfaceCoordinates) {
     }
     GpiDestroyPS(hps);
     vpm::UnregisterDeviceContext(hdc);
+    std::lock_guard lock(surface->mutex());
+    surface->attachDamage(nullptr);
 }
 
 TEST(GpiDraw, ADeviceHangingOverItsSurfaceEdgeIsClippedToTheSurface) {

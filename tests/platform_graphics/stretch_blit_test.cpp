@@ -97,6 +97,11 @@ TEST_P(StretchBlitCases, APictureOfOneColourCopiesAsAFillAndStaysUnwritten) {
     auto copyInto = [&](int left, int scale) {
         const int top = 2, hostCx = left + c.cxWindow + 3, hostCy = top + c.cyWindow + 1;
         auto host = std::make_shared<vpm::Surface>(hostCx, hostCy, kHostPel, scale);
+        vpm::Damage damage;  // as a host window keeps it
+        {
+            std::lock_guard lock(host->mutex());
+            host->attachDamage(&damage);
+        }
         const PelRect area{left, top, left + c.cxWindow, top + c.cyWindow};
         const HDC hdc = vpm::RegisterDeviceContext(std::make_shared<AreaContext>(host, area));
         SIZEL page{0, 0};
@@ -107,7 +112,8 @@ TEST_P(StretchBlitCases, APictureOfOneColourCopiesAsAFillAndStaysUnwritten) {
         vpm::UnregisterDeviceContext(hdc);
         Copy out;
         std::lock_guard lock(host->mutex());
-        host->takeDirty(&out.dirty);
+        damage.take(&out.dirty);
+        host->attachDamage(nullptr);
         for (int row = 0; row < host->height(); ++row)
             out.pels.insert(out.pels.end(), host->row(row), host->row(row) + host->width());
         return out;

@@ -75,19 +75,18 @@ TEST_P(SurfaceFill, EveryPelTakesTheColourAndThePaddingStays) {
     vpm::Surface s(c.width, c.height, kOther, c.scale);
     std::lock_guard lock(s.mutex());
     c.before(s);
-    const vpm::Surface& read = s;
-    // Padding marked through the const rows, which tell the surface nothing.
+    // Padding marked through the rows read, which tell the surface nothing.
     for (int y = 0; y < s.height(); ++y)
         for (size_t x = static_cast<size_t>(s.width()); x < s.pitch(); ++x)
-            const_cast<uint32_t*>(read.row(y))[x] = kPadding;
+            const_cast<uint32_t*>(s.readRow(y))[x] = kPadding;
     vpm::FillRect(s, s.logicalBounds(), kFill);
     for (int round = 0; round < 2; ++round) {
         size_t wrong = 0;
         for (int y = 0; y < s.height(); ++y)
             for (size_t x = 0; x < s.pitch(); ++x) {
                 const uint32_t want = x < static_cast<size_t>(s.width()) ? kFill : kPadding;
-                if (read.row(y)[x] != want && wrong++ < 5)
-                    ADD_FAILURE() << "round " << round << ", pel " << x << "," << y << ": " << read.row(y)[x];
+                if (s.readRow(y)[x] != want && wrong++ < 5)
+                    ADD_FAILURE() << "round " << round << ", pel " << x << "," << y << ": " << s.readRow(y)[x];
             }
         EXPECT_EQ(wrong, 0u);
         // And again after more pels, by the cheap way this time.

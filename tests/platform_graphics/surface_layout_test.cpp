@@ -14,15 +14,15 @@ namespace {
 
 uintptr_t Address(const uint32_t* p) { return reinterpret_cast<uintptr_t>(p); }
 
-void ExpectLaidOut(const vpm::Surface& s) {
+void ExpectLaidOut(vpm::Surface& s) {
     ASSERT_GE(s.pitch(), static_cast<size_t>(s.width()));
     EXPECT_EQ(s.pitch() % 16, 0u) << "width " << s.width();
     EXPECT_LT(s.pitch() - static_cast<size_t>(s.width()), 16u) << "no more padding than a line";
     if (s.height() == 0 || s.width() == 0) return;
-    EXPECT_EQ(Address(s.row(0)) % vpm::kPageBytes, 0u) << "width " << s.width();
+    EXPECT_EQ(Address(s.readRow(0)) % vpm::kPageBytes, 0u) << "width " << s.width();
     for (int y = 1; y < s.height(); ++y) {
-        EXPECT_EQ(Address(s.row(y)) - Address(s.row(y - 1)), s.pitch() * sizeof(uint32_t));
-        EXPECT_EQ(Address(s.row(y)) % 64, 0u);
+        EXPECT_EQ(Address(s.readRow(y)) - Address(s.readRow(y - 1)), s.pitch() * sizeof(uint32_t));
+        EXPECT_EQ(Address(s.readRow(y)) % 64, 0u);
     }
 }
 

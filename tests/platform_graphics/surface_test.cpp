@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gpi.h"
+#include "platform/graphics/default_colors.h"
 #include "platform/graphics/surface.h"
 
 namespace {
@@ -58,21 +59,34 @@ TEST(Surface, StartsFilledAndResizeKeepsWhatFits) {
 
 TEST(Surface, DirtyAreasGrowUntilTakenAndTellTheListenerOnlyWhenTheyGrow) {
     Surface s(100, 100, 0);
+    vpm::Damage damage;
     int told = 0;
+    damage.setListener([&] { ++told; });
     std::lock_guard lock(s.mutex());
-    s.setListener([&] { ++told; });
+    s.attachDamage(&damage);
     PelRect out;
-    EXPECT_FALSE(s.takeDirty(&out));
+    EXPECT_FALSE(damage.take(&out));
     s.markDirty({10, 10, 20, 20});
     s.markDirty({12, 12, 14, 14});  // inside: nothing new to tell
     s.markDirty({-50, 90, 5, 200});  // clipped to the surface
     s.markDirty({200, 200, 300, 300});  // wholly off: ignored
     EXPECT_EQ(told, 2);
-    ASSERT_TRUE(s.takeDirty(&out));
+    ASSERT_TRUE(damage.take(&out));
     EXPECT_TRUE(Same(out, PelRect{0, 10, 20, 100}));
-    EXPECT_FALSE(s.takeDirty(&out));
+    EXPECT_FALSE(damage.take(&out));
     s.markDirty({1, 1, 2, 2});
     EXPECT_EQ(told, 3);
+    // A new size keeps what lies on it; a surface without damage marks none.
+    s.markPelDirty(80, 90);
+    EXPECT_EQ(told, 4);
+    s.resize(60, 70, 0);
+    ASSERT_TRUE(damage.take(&out));
+    EXPECT_TRUE(Same(out, PelRect{1, 1, 60, 70}));
+    s.attachDamage(nullptr);
+    s.markDirty({1, 1, 2, 2});
+    s.markPelDirty(3, 3);
+    EXPECT_FALSE(damage.take(&out));
+    EXPECT_EQ(told, 4);
 }
 
 TEST(Surface, FillRectIsClipped) {
@@ -103,7 +117,7 @@ TEST(Surface, OneColourIsKeptUnwrittenUntilARowIsAskedFor) {
          [](int, int) { return kOther; }},
         {"filled in part", [](Surface& s) { vpm::FillRect(s, {0, 0, 2, 4}, kOther); }, false, 5, 4,
          [](int x, int) { return x < 2 ? kOther : kFill; }},
-        {"row read", [](Surface& s) { (void)static_cast<const Surface&>(s).row(3); }, false, 5, 4,
+        {"row read", [](Surface& s) { (void)s.readRow(3); }, false, 5, 4,
          [](int, int) { return kFill; }},
         {"pel written, then filled whole",
          [](Surface& s) {
@@ -188,12 +202,16 @@ TEST(DefaultColors, TheStandardTable) {
 
 // Rows are written out from the top down to the one asked for; a fill of
 // every row from one down to the bottom leaves those not yet written out
-// so, in the new colour. Every other way in sees the same pels as a plain
-// model: a run of random operations, read after each one through the
-// view the present uses (which writes nothing out) and at the end through
-// the rows.
+// so, in the new colour; a fill may wait, be taken by a writer that then
+// overwrites its area, or be made by whatever comes next. Every way in
+// sees the same pels as a plain model: a run of random operations, read
+// after each one through the view the present uses (which writes nothing
+// out) and at the end through the rows. And the version moves whenever the
+// model changed, but never for a read.
 TEST(Surface, RowsNotYetWrittenOutHoldTheColourTheModelHolds) {
     constexpr int kW = 7, kH = 9;
+    int partlyWritten = 0;  // views with some rows written out and some not
+    int waited = 0, taken = 0;  // fills left waiting into the next step, and fills taken
     for (const int scale : {1, 2}) {
         for (const unsigned seed : {1u, 2u, 3u, 4u}) {
             SCOPED_TRACE(testing::Message() << "scale " << scale << ", seed " << seed);
@@ -204,10 +222,17 @@ TEST(Surface, RowsNotYetWrittenOutHoldTheColourTheModelHolds) {
             int w = s.width(), h = s.height();
             std::vector<uint32_t> model(static_cast<size_t>(w * h), 0x111111);
             const auto set = [&](int x, int y, uint32_t rgb) { model[static_cast<size_t>(y * w + x)] = rgb; };
-            int partlyWritten = 0;  // views with some rows written out and some not
-            for (int step = 0; step < 300; ++step) {
+            const auto fillModel = [&](const PelRect& r, uint32_t rgb) {
+                for (int y = std::max(r.y0, 0); y < std::min(r.y1, h); ++y)
+                    for (int x = std::max(r.x0, 0); x < std::min(r.x1, w); ++x) set(x, y, rgb);
+            };
+            PelRect waiting;  // while a fill waits
+            for (int step = 0; step < 400; ++step) {
                 const auto rgb = static_cast<uint32_t>(0x010101 * (1 + pick(5)));
-                switch (pick(7)) {
+                const std::vector<uint32_t> modelBefore = model;
+                const uint64_t versionBefore = s.version();
+                bool read = false;
+                switch (pick(10)) {
                     case 0: {  // a pel
                         const int x = pick(s.logicalWidth()), y = pick(s.logicalHeight());
                         vpm::SetPel(s, x, y, rgb);
@@ -218,15 +243,13 @@ TEST(Surface, RowsNotYetWrittenOutHoldTheColourTheModelHolds) {
                     case 1: {  // every row from one down, whole
                         const int y0 = pick(h + 1) - 1;
                         vpm::FillDevicePels(s, PelRect{0, y0, w, h}, rgb);
-                        for (int y = std::max(y0, 0); y < h; ++y)
-                            for (int x = 0; x < w; ++x) set(x, y, rgb);
+                        fillModel(PelRect{0, y0, w, h}, rgb);
                         break;
                     }
                     case 2: {  // a rectangle anywhere
                         const PelRect r{pick(w), pick(h), pick(w + 1), pick(h + 1)};
                         vpm::FillDevicePels(s, r, rgb);
-                        for (int y = r.y0; y < r.y1; ++y)
-                            for (int x = r.x0; x < r.x1; ++x) set(x, y, rgb);
+                        fillModel(r, rgb);
                         break;
                     }
                     case 3:
@@ -241,7 +264,8 @@ TEST(Surface, RowsNotYetWrittenOutHoldTheColourTheModelHolds) {
                     }
                     case 5: {  // a read
                         const int y = pick(h);
-                        ASSERT_EQ(std::as_const(s).row(y)[0], model[static_cast<size_t>(y * w)]);
+                        ASSERT_EQ(s.readRow(y)[0], model[static_cast<size_t>(y * w)]);
+                        read = true;
                         break;
                     }
                     case 6:
@@ -258,22 +282,55 @@ TEST(Surface, RowsNotYetWrittenOutHoldTheColourTheModelHolds) {
                             h = s.height();
                         }
                         break;
+                    case 7: {  // a fill that waits, often every row from one down
+                        const PelRect r = pick(2) == 0 ? PelRect{0, pick(h), w, h}
+                                                       : PelRect{pick(w), pick(h), pick(w + 1), pick(h + 1)};
+                        s.fillLater(r, rgb);
+                        fillModel(r, rgb);
+                        if (!Intersect(r, s.bounds()).empty()) waiting = Intersect(r, s.bounds());
+                        break;
+                    }
+                    case 8: {  // a writer that overwrites a rectangle, taking a fill waiting inside it
+                        PelRect r{pick(w), pick(h), pick(w + 1), pick(h + 1)};
+                        if (s.fillPending() && pick(2) == 0)  // the waiting area grown by a pel or two
+                            r = PelRect{waiting.x0 - pick(2), waiting.y0 - pick(2), waiting.x1 + pick(2),
+                                        waiting.y1 + pick(2)};
+                        vpm::PendingFill fill;
+                        taken += s.takePendingFillInside(r, &fill);
+                        vpm::FillDevicePels(s, r, rgb);
+                        fillModel(r, rgb);
+                        break;
+                    }
+                    case 9:  // the fill made for a reader
+                        s.makeWaitingFill();
+                        read = true;
+                        break;
                 }
-                const Surface::Rows view = s.rowsAsTheyAre();
-                ASSERT_GE(view.written, 0);
-                ASSERT_LE(view.written, h);
-                partlyWritten += view.written > 0 && view.written < h;
+                if (read) {
+                    ASSERT_EQ(s.version(), versionBefore) << "step " << step << ": a read moved the version";
+                } else if (model != modelBefore) {
+                    ASSERT_NE(s.version(), versionBefore) << "step " << step << ": pels changed, the version not";
+                }
+                if (s.fillPending()) {  // looked at in a later step, once made
+                    ++waited;
+                    continue;
+                }
+                const vpm::ReadView view = s.view();
+                ASSERT_GE(view.rowsInMemory, 0);
+                ASSERT_LE(view.rowsInMemory, h);
+                partlyWritten += view.rowsInMemory > 0 && view.rowsInMemory < h;
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x)
-                        ASSERT_EQ(y < view.written ? view.pels[static_cast<size_t>(y) * s.pitch() + x] : view.belowRgb,
-                                  model[static_cast<size_t>(y * w + x)])
+                        ASSERT_EQ(view.pel(x, y), model[static_cast<size_t>(y * w + x)])
                             << "step " << step << " at " << x << "," << y;
             }
-            EXPECT_GT(partlyWritten, 0) << "the runs never left rows unwritten below written ones";
             for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) ASSERT_EQ(s.row(y)[x], model[static_cast<size_t>(y * w + x)]);
+                for (int x = 0; x < w; ++x) ASSERT_EQ(s.readRow(y)[x], model[static_cast<size_t>(y * w + x)]);
         }
     }
+    EXPECT_GT(partlyWritten, 0) << "the runs never left rows unwritten below written ones";
+    EXPECT_GT(waited, 0) << "no fill waited into another step";
+    EXPECT_GT(taken, 0) << "no fill was taken";
 }
 
 // What the present is spared: rows asked for are written out down to
@@ -283,13 +340,13 @@ TEST(Surface, AFirstPaintWritesOutOnlyTheRowsAboveItsFillToTheBottom) {
     Surface s(10, 8, 0x000000);
     std::lock_guard lock(s.mutex());
     vpm::FillDevicePels(s, PelRect{0, 0, 10, 2}, 0xCCCCCC);  // a bar at the top
-    EXPECT_EQ(s.rowsAsTheyAre().written, 2);
+    EXPECT_EQ(s.view().rowsInMemory, 2);
     vpm::FillDevicePels(s, PelRect{0, 3, 10, 8}, 0xFFFFFF);  // the rest, below a gap
-    const Surface::Rows view = s.rowsAsTheyAre();
-    EXPECT_EQ(view.written, 3) << "the gap keeps the old colour, written out";
+    const vpm::ReadView view = s.view();
+    EXPECT_EQ(view.rowsInMemory, 3) << "the gap keeps the old colour, written out";
     EXPECT_EQ(view.belowRgb, 0xFFFFFFu);
-    EXPECT_EQ(view.pels[2 * s.pitch()], 0x000000u);
-    (void)s.pels();
-    EXPECT_EQ(s.rowsAsTheyAre().written, 8);
+    EXPECT_EQ(view.row(2)[0], 0x000000u);
+    (void)s.readPels();
+    EXPECT_EQ(s.view().rowsInMemory, 8);
     EXPECT_EQ(s.row(7)[9], 0xFFFFFFu);
 }

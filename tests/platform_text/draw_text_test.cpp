@@ -19,9 +19,9 @@ constexpr int kX = 10;
 constexpr int kBaseline = 25;
 const char* const kSample = "Duffing \x7F\x9F Wq";
 
-std::vector<uint32_t> Pels(const vpm::Surface& s) {
+std::vector<uint32_t> Pels(vpm::Surface& s) {
     std::vector<uint32_t> out;
-    for (int y = 0; y < s.height(); ++y) out.insert(out.end(), s.row(y), s.row(y) + s.width());
+    for (int y = 0; y < s.height(); ++y) out.insert(out.end(), s.readRow(y), s.readRow(y) + s.width());
     return out;
 }
 
@@ -159,15 +159,17 @@ TEST(DrawText, HalfStrengthLightensEveryPel) {
     vpm::Surface full(kW, kH, kWhite), half(kW, kH, kWhite);
     const auto* text = reinterpret_cast<const unsigned char*>(kSample);
     const vpm::text::Font& font = vpm::text::ActiveFont();
+    std::vector<uint32_t> f;
     {
         std::lock_guard a(full.mutex());
         vpm::text::DrawGlyphRun(font, full, kAll, kX, kBaseline, text, std::strlen(kSample), 0x000000,
                                 vpm::text::kFullStrength);
+        f = Pels(full);
     }
     std::lock_guard b(half.mutex());
     vpm::text::DrawGlyphRun(font, half, kAll, kX, kBaseline, text, std::strlen(kSample), 0x000000,
                             vpm::text::kHalftoneStrength);
-    const std::vector<uint32_t> f = Pels(full), h = Pels(half);
+    const std::vector<uint32_t> h = Pels(half);
     int inked = 0;
     for (size_t i = 0; i < f.size(); ++i) {
         // The faintest edge pels may vanish at half strength, none appears.

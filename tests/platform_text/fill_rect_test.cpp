@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/gpi.h"
+#include "platform/graphics/default_colors.h"
 #include "platform/graphics/surface.h"
 #include "platform/testapi/graphics.h"
 #include "platform/win.h"

@@ -5,6 +5,10 @@
 #include "tests/support/area_context.h"
 void TextDevice::SetUp() {
     surface_ = std::make_shared<vpm::Surface>(kSurfaceW, kSurfaceH, kWhite);
+    {
+        std::lock_guard lock(surface_->mutex());
+        surface_->attachDamage(&damage_);
+    }
     hdc_ = vpm::RegisterDeviceContext(std::make_shared<AreaContext>(surface_, kArea));
     ASSERT_NE(hdc_, NULLHANDLE);
     SIZEL size{0, 0};
@@ -15,6 +19,8 @@ void TextDevice::SetUp() {
 void TextDevice::TearDown() {
     if (hps_ != NULLHANDLE) GpiDestroyPS(hps_);
     if (hdc_ != NULLHANDLE) vpm::UnregisterDeviceContext(hdc_);
+    std::lock_guard lock(surface_->mutex());
+    surface_->attachDamage(nullptr);
 }
 
 uint32_t TextDevice::DevicePel(int x, int y) const {
@@ -30,15 +36,15 @@ std::vector<uint32_t> TextDevice::SurfacePels() const {
     return out;
 }
 
-vpm::PelRect TextDevice::TakeDirty() const {
+vpm::PelRect TextDevice::TakeDirty() {
     std::lock_guard lock(surface_->mutex());
     vpm::PelRect r;
-    if (!surface_->takeDirty(&r)) return vpm::PelRect{};
+    if (!damage_.take(&r)) return vpm::PelRect{};
     return r;
 }
 
-void TextDevice::Clear() const {
+void TextDevice::Clear() {
     std::lock_guard lock(surface_->mutex());
     vpm::FillRect(*surface_, surface_->bounds(), kWhite);
-    surface_->takeDirty(nullptr);
+    damage_.take(nullptr);
 }

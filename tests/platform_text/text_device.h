@@ -29,11 +29,12 @@ protected:
     // All surface pels, rows from the top.
     std::vector<uint32_t> SurfacePels() const;
     // The changed area since the last call (empty if none).
-    vpm::PelRect TakeDirty() const;
+    vpm::PelRect TakeDirty();
     // Paints the whole surface white again and forgets the changes.
-    void Clear() const;
+    void Clear();
 
     std::shared_ptr<vpm::Surface> surface_;
+    vpm::Damage damage_;  // as a host window keeps it
     HDC hdc_ = NULLHANDLE;
     HPS hps_ = NULLHANDLE;
 };

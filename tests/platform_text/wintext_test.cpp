@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gpi.h"
+#include "platform/graphics/default_colors.h"
 #include "platform/graphics/surface.h"
 #include "platform/graphics/text.h"
 #include "platform/graphics/text_font.h"

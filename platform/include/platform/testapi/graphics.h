@@ -60,6 +60,10 @@ BOOL TestOnSetPel(HPS hps, ULONG ulNth, std::function<void()> callback);
 // at the first point where the next copy into hps made by a thread other
 // than the user's (the message queue's) asks whether that thread waits.
 BOOL TestOnCopyBand(HPS hps, std::function<void()> callback);
+// Runs callback once, on the copying thread and with neither surface
+// locked, where the next copy into hps that gave way to the user's thread
+// comes back for the surfaces (before it decides whether to copy again).
+BOOL TestOnCopyReturn(HPS hps, std::function<void()> callback);
 
 // The colour index a presentation space draws with now.
 LONG TestQueryColor(HPS hps);
