@@ -40,6 +40,12 @@ std::string X11XftDpi() {
     // on the scale.
     Display* d = XOpenDisplay(nullptr);
     if (!d) return std::string();
+    std::string dpi = X11XftDpiOf(d);
+    XCloseDisplay(d);
+    return dpi;
+}
+
+std::string X11XftDpiOf(Display* d) {
     std::string dpi;
     if (char* resources = XResourceManagerString(d)) {
         XrmInitialize();
@@ -51,7 +57,6 @@ std::string X11XftDpi() {
             XrmDestroyDatabase(db);
         }
     }
-    XCloseDisplay(d);
     return dpi;
 }
 

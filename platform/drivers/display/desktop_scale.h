@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct _XDisplay;
+
 namespace vpm::display {
 
 // gdkScale: the variable's value or null; xftDpi: the resource's value or
@@ -13,6 +15,8 @@ int DesktopScale(const char* gdkScale, const char* xftDpi);
 
 // Xft.dpi from the X server's resources (RESOURCE_MANAGER), or empty.
 std::string X11XftDpi();
+// The same over a connection the caller has open.
+std::string X11XftDpiOf(_XDisplay* display);
 
 // The largest scale among the Wayland compositor's outputs (1 to 4), asked
 // over a connection of its own.

@@ -27,6 +27,8 @@
 #include "platform/drivers/display/wake_channel.h"
 #include "platform/drivers/display/x11_window_roles.h"
 #include "platform/drivers/display/x11_error_filter.h"
+#include "platform/drivers/display/x11_frame_probe.h"
+#include "platform/drivers/display/x11_window_icon.h"
 
 namespace vpm::display {
 
@@ -90,12 +92,14 @@ public:
         spare_.clear();
         presenters_.clear();
         ownerOf_.clear();
+        fixed_.clear();
         reuseWindows_ = false;
         pending_.clear();
         translator_ = SdlEventTranslator();
         heldKeys_.clear();
         if (x11_) x11::RemoveErrorFilter();
         x11_ = false;
+        desktop_ = x11::DesktopFacts();
         scale_ = 1;
         geometryScale_ = 1;
         pixelTextures_ = false;
@@ -105,21 +109,19 @@ public:
 
     int scale() override { return scale_; }
 
+    // SDL gives the display's bounds in the units of window places and
+    // sizes: device pels on X11, logical ones on Wayland.
     void screenSize(int* width, int* height) override {
-        SDL_Rect r{0, 0, 1024 * scale_, 768 * scale_};
+        SDL_Rect r{0, 0, 1024 * geometryScale_, 768 * geometryScale_};
         SDL_GetDisplayBounds(0, &r);
-        *width = r.w / scale_;
-        *height = r.h / scale_;
+        *width = r.w / geometryScale_;
+        *height = r.h / geometryScale_;
     }
 
     PelRect usableArea() override {
-        SDL_Rect r{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
-            int w, h;
-            screenSize(&w, &h);
-            return PelRect{0, 0, w, h};
-        }
-        return PelRect{r.x / scale_, r.y / scale_, (r.x + r.w) / scale_, (r.y + r.h) / scale_};
+        const PelRect r = usableInSdlUnits();
+        const int k = geometryScale_;
+        return PelRect{r.x0 / k, r.y0 / k, r.x1 / k, r.y1 / k};
     }
 
     // SDL 2.26 makes X11 popup menus override-redirect windows of their
@@ -127,8 +129,12 @@ public:
     // have, so they stay overlays there.
     bool popupsSupported() override { return x11_; }
 
+    // Those of a maximised window where the window manager told them
+    // before our first window; else what a shown window learned.
     Insets decorations() override {
         const int k = geometryScale_;
+        if (x11_ && desktop_.windowManager)
+            return x11::LogicalFrame(usableInSdlUnits(), usableArea(), desktop_.maximisedFrame, k);
         return Insets{insets_.left / k, insets_.top / k, insets_.right / k, insets_.bottom / k};
     }
 
@@ -156,12 +162,20 @@ public:
         SDL_Window* win = takeSpare(flags);
         if (win) {
             SDL_SetWindowTitle(win, spec.titleUtf8.c_str());
-            SDL_SetWindowSize(win, w, h);
+            if (fixed_.count(win) || spec.fixedSize)
+                fixSize(win, w, h);
+            else
+                SDL_SetWindowSize(win, w, h);
             SDL_SetWindowPosition(win, x, y);
         } else {
             win = SDL_CreateWindow(spec.titleUtf8.c_str(), x, y, w, h, flags);
+            if (win && spec.fixedSize) fixSize(win, w, h);
         }
         if (!win) return 0;
+        if (spec.fixedSize)
+            fixed_.insert(win);
+        else
+            fixed_.erase(win);
         connection_.learn(win);
         ownerOf_.erase(win);  // a kept window's old owner
         HostId id = nextId_++;
@@ -174,6 +188,7 @@ public:
             }
             if (x11_ && !spec.popup) x11::TypeAsDialog(win);
         }
+        if (x11_ && !spec.popup) x11::GiveProgramIcon(win);
         if (spec.decorated) learnInsets(win);
         return id;
     }
@@ -206,6 +221,12 @@ public:
             if (!x11_ || !x11::MapWithoutFocus(w)) SDL_ShowWindow(w);
         } else if (show) {
             SDL_ShowWindow(w);
+            // SDL 2.26 on Wayland makes a window's toplevel anew each time
+            // it is shown, and what it was told before is lost: a dialog
+            // named its parent again here is placed over it, kept above it
+            // and floated by tiling compositors.
+            if (auto owner = ownerOf_.find(w); !x11_ && owner != ownerOf_.end())
+                SDL_SetWindowModalFor(w, owner->second);
             SDL_RaiseWindow(w);
             if (SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE) learnInsets(w);
         } else {
@@ -221,7 +242,11 @@ public:
         SDL_Window* w = find(host);
         if (!w) return;
         SDL_SetWindowPosition(w, x * geometryScale_, y * geometryScale_);
-        SDL_SetWindowSize(w, std::max(width, 1) * geometryScale_, std::max(height, 1) * geometryScale_);
+        const int cw = std::max(width, 1) * geometryScale_, ch = std::max(height, 1) * geometryScale_;
+        if (fixed_.count(w))
+            fixSize(w, cw, ch);
+        else
+            SDL_SetWindowSize(w, cw, ch);
     }
 
     void setHostMinimumSize(HostId host, int width, int height) override {
@@ -321,6 +346,16 @@ public:
         return out;
     }
 
+    void setPrimarySelectionText(const std::string& utf8) override { SDL_SetPrimarySelectionText(utf8.c_str()); }
+
+    std::string primarySelectionText() override {
+        if (!SDL_HasPrimarySelectionText()) return std::string();
+        char* t = SDL_GetPrimarySelectionText();
+        std::string out = t ? t : "";
+        SDL_free(t);
+        return out;
+    }
+
 private:
     // An X server without a session resets itself when its last client
     // leaves, and a connection made during the reset is dropped: a start
@@ -356,7 +391,8 @@ private:
                 x11_ = true;
                 // X11 windows have one kind of pel: a scaled desktop gets
                 // windows scale times as large, drawn at that resolution.
-                scale_ = DesktopScale(std::getenv("GDK_SCALE"), X11XftDpi().c_str());
+                desktop_ = x11::ProbeDesktop();
+                scale_ = DesktopScale(std::getenv("GDK_SCALE"), desktop_.xftDpi.c_str());
                 geometryScale_ = scale_;
             } else {
                 // Wayland places and sizes windows in logical pels; the
@@ -377,6 +413,25 @@ private:
         return false;
     }
 
+    // The work area where the window manager names it, else SDL's.
+    PelRect usableInSdlUnits() {
+        if (x11_ && desktop_.workAreaKnown) return desktop_.workArea;
+        SDL_Rect r{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) return PelRect{r.x, r.y, r.x + r.w, r.y + r.h};
+        int w, h;
+        screenSize(&w, &h);
+        return PelRect{0, 0, w * geometryScale_, h * geometryScale_};
+    }
+
+    // The one size a fixed-size window may have. SDL clamps a new size to
+    // the old limits, so they open up first.
+    static void fixSize(SDL_Window* w, int width, int height) {
+        SDL_SetWindowMinimumSize(w, 1, 1);
+        SDL_SetWindowMaximumSize(w, width, height);
+        SDL_SetWindowSize(w, width, height);
+        SDL_SetWindowMinimumSize(w, width, height);
+    }
+
     SDL_Window* find(HostId host) {
         auto it = windows_.find(host);
         return it == windows_.end() ? nullptr : it->second;
@@ -395,6 +450,7 @@ private:
 
     void destroyWindow(SDL_Window* w) {
         presenters_.erase(w);
+        fixed_.erase(w);
         ownerOf_.erase(w);
         for (auto it = ownerOf_.begin(); it != ownerOf_.end();) it = it->second == w ? ownerOf_.erase(it) : std::next(it);
         // Requests for it may still be on their way over another
@@ -471,6 +527,7 @@ private:
     std::vector<SDL_Window*> spare_;
     std::vector<SDL_Window*> going_;  // hidden, destroyed after the next pump (X11)
     std::map<SDL_Window*, SDL_Window*> ownerOf_;  // a dialog's window, its owner's
+    std::set<SDL_Window*> fixed_;                 // windows of one size only
     DisplayConnection connection_;
     std::map<HostId, SDL_Window*> windows_;
     HostId nextId_ = 1;
@@ -481,6 +538,7 @@ private:
     // with the window (a Wayland window kept for reuse keeps its own).
     std::map<SDL_Window*, std::unique_ptr<SdlPresenter>> presenters_;
     Insets insets_;
+    x11::DesktopFacts desktop_;  // learned before the first window (X11)
 };
 
 }  // namespace
