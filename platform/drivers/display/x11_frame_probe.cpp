@@ -18,6 +18,7 @@ namespace {
 // A window manager frames a new window within a few milliseconds (5 to 30
 // here); one that has not after this long is taken not to tell.
 constexpr std::chrono::milliseconds kFrameWait{400};
+constexpr std::chrono::milliseconds kQuietAfterExtents{40};
 
 // A CARDINAL[] or ATOM[] property as longs (Xlib hands 32-bit items out as
 // long); empty when it is not set.
@@ -70,41 +71,45 @@ bool probeMaximisedFrame(::Display* d, Insets* out) {
     const Atom extents = atom(d, "_NET_FRAME_EXTENTS");
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
-    // Off the screen and one pel large: without a window manager after all
-    // (one that ended and left its properties), nobody sees it.
-    const Window probe = XCreateWindow(d, root, -100, -100, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+    // Off the screen: without a window manager after all (one that ended
+    // and left its properties), nobody sees it.
+    const Window probe = XCreateWindow(d, root, -400, -400, 200, 200, 0, CopyFromParent, InputOutput, CopyFromParent,
                                        CWEventMask, &attributes);
     const Atom states[] = {atom(d, "_NET_WM_STATE_MAXIMIZED_VERT"), atom(d, "_NET_WM_STATE_MAXIMIZED_HORZ"),
                            atom(d, "_NET_WM_STATE_SKIP_TASKBAR"), atom(d, "_NET_WM_STATE_SKIP_PAGER")};
     XChangeProperty(d, probe, atom(d, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(states), 4);
-    const Atom normal = atom(d, "_NET_WM_WINDOW_TYPE_NORMAL");
-    XChangeProperty(d, probe, atom(d, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&normal), 1);
     XWMHints hints{};
-    hints.flags = StateHint | InputHint;
+    hints.flags = StateHint;
     hints.initial_state = IconicState;
-    hints.input = False;
     XSetWMHints(d, probe, &hints);
     XStoreName(d, probe, "Vortane");
     XMapWindow(d, probe);
     XFlush(d);
 
+    // Some managers set the extents of a normal frame first and those of
+    // the maximised one a moment later: the last ones count, once the
+    // property has been quiet for a while.
+    using Clock = std::chrono::steady_clock;
     bool found = false;
-    const auto end = std::chrono::steady_clock::now() + kFrameWait;
+    Clock::time_point end = Clock::now() + kFrameWait;
     for (;;) {
+        bool changed = false;
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
+            changed |= e.type == PropertyNotify && e.xproperty.atom == extents;
         }
-        const std::vector<long> e = longsOf(d, probe, extents, XA_CARDINAL);
-        if (e.size() == 4) {
-            *out = Insets{static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                          static_cast<int>(e[3])};
-            found = true;
-            break;
+        if (changed || !found) {
+            const std::vector<long> e = longsOf(d, probe, extents, XA_CARDINAL);
+            if (e.size() == 4) {
+                *out = Insets{static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                              static_cast<int>(e[3])};
+                found = true;
+                end = std::min(end, Clock::now() + kQuietAfterExtents);
+            }
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0) break;
         pollfd p{ConnectionNumber(d), POLLIN, 0};
         poll(&p, 1, static_cast<int>(left.count()));
