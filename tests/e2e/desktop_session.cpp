@@ -130,8 +130,9 @@ DesktopSession::DesktopSession(const DesktopKind& kind, int scale) : kind_(kind)
             whyNot_ = "cannot copy kwin_wayland to run it: " + error.message();
             return;
         }
-        argv = {"dbus-run-session", "--", copy, "--socket", socket_, "--width", w, "--height", h, "--scale", k,
-                "--no-lockscreen"};
+        // Its window is the output's logical size times the scale.
+        argv = {"dbus-run-session", "--", copy, "--socket", socket_, "--width", std::to_string(kOutputWidth / scale),
+                "--height", std::to_string(kOutputHeight / scale), "--scale", k, "--no-lockscreen"};
         env.push_back({"KWIN_COMPOSE", "Q"});
         env.push_back({"QT_QPA_PLATFORM", "wayland"});
     }

@@ -293,13 +293,22 @@ void Desktop::RunOnX11() {
     EXPECT_EQ(program->waitExit(15000), 0) << program->stderrText();
 }
 
-// The box of pure white pels inside the output: the program's client
-// while nothing else white is open.
+// The box of the long runs of pure white pels inside the output: the
+// program's client while nothing else white is open. Short runs are left
+// out: the compositor's pointer and the glyphs of its title bars.
 std::optional<WindowBox> WhiteBox(const Shot& s, int ox, int oy, int ow, int oh) {
+    constexpr int kLongRun = 64;
     int x0 = s.width, y0 = s.height, x1 = -1, y1 = -1;
-    for (int y = oy; y < std::min(s.height, oy + oh); y++)
-        for (int x = ox; x < std::min(s.width, ox + ow); x++)
-            if (s.at(x, y) == kWhite) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    for (int y = oy; y < std::min(s.height, oy + oh); y++) {
+        int run = 0;
+        for (int x = ox; x < std::min(s.width, ox + ow); x++) {
+            run = s.at(x, y) == kWhite ? run + 1 : 0;
+            if (run >= kLongRun) {
+                x0 = std::min(x0, x - run + 1), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    }
     if (x1 - x0 < 100 || y1 - y0 < 100) return std::nullopt;
     WindowBox b;
     b.x = x0, b.y = y0, b.width = x1 - x0 + 1, b.height = y1 - y0 + 1;
@@ -326,20 +335,30 @@ void Desktop::RunOnWayland() {
         EXPECT_EQ(client->width, std::max(logicalWidth * 2 / 3, 1) * k) << "the default window's width";
     }
 
+    // The compositor gives the keyboard to the window clicked; the pointer
+    // then waits in the output's corner (the X focus stays with the
+    // output's window), away from what the shots look at.
     const std::string centre = At(client->x + client->width / 2, client->y + client->height / 2);
     Xdotool("mousemove " + centre + " click 1");
+    Xdotool("mousemove " + At(ox + ow - 2, oy + oh - 2));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Xdotool("key alt+t Down Return");
     // The dialog's own grey face, not a tile: the main window keeps its
     // size and the dialog is far smaller than the output.
     constexpr uint32_t kFace = 0xCCCCCC;
     auto faceCount = [&](const Shot& s) { return s.count(kFace, ox, oy, ox + ow, oy + oh); };
-    ASSERT_TRUE(WaitFor([&] { return faceCount(screen->shot()) > 2000 * k * k; }, 10000))
+    const int faceBefore = faceCount(screen->shot());
+    Xdotool("key alt+t Down Return");
+    ASSERT_TRUE(WaitFor([&] { return faceCount(screen->shot()) > faceBefore + 2000 * k * k; }, 10000))
         << "no dialog; stderr: " << program->stderrText();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Shot withDialog = screen->shot();
     withDialog.savePng(ShotName(setting, "dialog"));
-    EXPECT_LT(faceCount(withDialog), ow * oh / 4) << "the dialog is a tile, not floating";
+    EXPECT_LT(faceCount(withDialog) - faceBefore, ow * oh / 4) << "the dialog is a tile, not floating";
+    // The client's bottom row, below any dialog, is as wide as before.
+    int bottomRow = 0;
+    for (int x = client->x; x < client->x + client->width; x++)
+        bottomRow += withDialog.at(x, client->y + client->height - 2) == kWhite;
+    EXPECT_EQ(bottomRow, client->width) << "the dialog squeezed the main window";
     if (name == "sway") {
         // sway's own account: the dialog floats, named like its owner.
         const std::string tree = session->swayTree();
@@ -357,7 +376,7 @@ void Desktop::RunOnWayland() {
     ASSERT_TRUE(WaitFor([&] {
         Shot now = screen->shot();
         std::optional<WindowBox> c = WhiteBox(now, ox, oy, ow, oh);
-        bool done = faceCount(now) == 0 && c && now.count(kRed, c->x, c->y, c->x + c->width, c->y + c->height) > 100 &&
+        bool done = faceCount(now) <= faceBefore && c && now.count(kRed, c->x, c->y, c->x + c->width, c->y + c->height) > 100 &&
                     now.count(kDarkBlue, c->x, c->y, c->x + c->width, c->y + c->height) > 50 && now.pels == last.pels;
         last = std::move(now);
         return done;
@@ -365,11 +384,11 @@ void Desktop::RunOnWayland() {
     last.savePng(ShotName(setting, "picture"));
     client = WhiteBox(last, ox, oy, ow, oh);
     ASSERT_TRUE(client.has_value());
-    // Every point a k x k block of device pels.
-    auto snap = [k](int v) { return (v + k - 1) / k * k; };
+    // Every point a k x k block of device pels, the blocks laid from the
+    // client's corner.
     int points = 0, broken = 0;
-    for (int y = snap(client->y); y + k <= client->y + client->height; y += k)
-        for (int x = snap(client->x); x + k <= client->x + client->width; x += k) {
+    for (int y = client->y; y + k <= client->y + client->height; y += k)
+        for (int x = client->x; x + k <= client->x + client->width; x += k) {
             int blue = 0;
             for (int dy = 0; dy < k; dy++)
                 for (int dx = 0; dx < k; dx++) blue += last.at(x + dx, y + dy) == kDarkBlue;
@@ -379,8 +398,19 @@ void Desktop::RunOnWayland() {
     EXPECT_GT(points, 50);
     EXPECT_EQ(broken, 0);
 
-    // The keyboard is back with the main window without a click: Alt+T
-    // opens the pulldown over the picture's top left.
+    // The keyboard is back with the main window without a click: once the
+    // run has ended (its menu is idle), Alt+T opens the pulldown over the
+    // picture's top left.
+    ProgramLayout layout;
+    std::string error;
+    ASSERT_TRUE(ComputeProgramLayout(client->width / k, &layout, &error)) << error;
+    const PulldownPlace* types = layout.barItem(IDM_TYPES);
+    ASSERT_TRUE(types);
+    const int barTop = client->y - layout.barHeight * k;
+    const vpm::PelRect label{client->x + types->barItem.x0 * k, barTop + types->barItem.y0 * k,
+                             client->x + types->barItem.x1 * k, barTop + types->barItem.y1 * k};
+    EXPECT_TRUE(WaitFor([&] { return !LabelIsGrey(screen->shot(), label); }, 10000)) << "the run did not end";
+    last = screen->shot();
     const int bar = client->y;
     auto pulldownOpen = [&](const Shot& s) {
         int changed = 0;

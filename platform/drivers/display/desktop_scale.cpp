@@ -65,6 +65,7 @@ namespace {
 struct OutputScales {
     int largest = 1;
     std::vector<wl_output*> outputs;
+    bool activation = false;
 };
 
 void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
@@ -81,6 +82,7 @@ const wl_output_listener kOutputListener = {outputGeometry, outputMode, outputDo
                                             outputDescription};
 
 void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+    if (std::strcmp(interface, "xdg_activation_v1") == 0) static_cast<OutputScales*>(data)->activation = true;
     // The scale event came with version 2.
     if (std::strcmp(interface, wl_output_interface.name) != 0 || version < 2) return;
     auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
@@ -92,9 +94,12 @@ const wl_registry_listener kRegistryListener = {global, globalRemove};
 
 }  // namespace
 
-int WaylandOutputScale() {
+int WaylandOutputScale() { return ProbeWaylandDesktop().scale; }
+
+WaylandDesktop ProbeWaylandDesktop() {
+    WaylandDesktop desktop;
     wl_display* d = wl_display_connect(nullptr);
-    if (!d) return 1;
+    if (!d) return desktop;
     OutputScales scales;
     wl_registry* registry = wl_display_get_registry(d);
     wl_registry_add_listener(registry, &kRegistryListener, &scales);
@@ -104,7 +109,9 @@ int WaylandOutputScale() {
     for (wl_output* output : scales.outputs) wl_output_destroy(output);
     wl_registry_destroy(registry);
     wl_display_disconnect(d);
-    return std::clamp(scales.largest, 1, kMaxScale);
+    desktop.scale = std::clamp(scales.largest, 1, kMaxScale);
+    desktop.activation = scales.activation;
+    return desktop;
 }
 
 }  // namespace vpm::display

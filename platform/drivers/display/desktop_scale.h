@@ -22,4 +22,12 @@ std::string X11XftDpiOf(_XDisplay* display);
 // over a connection of its own.
 int WaylandOutputScale();
 
+// That, and whether the compositor lets a window ask for the keyboard
+// (xdg_activation_v1), over one connection.
+struct WaylandDesktop {
+    int scale = 1;
+    bool activation = false;
+};
+WaylandDesktop ProbeWaylandDesktop();
+
 }  // namespace vpm::display

@@ -93,7 +93,9 @@ public:
         presenters_.clear();
         ownerOf_.clear();
         fixed_.clear();
+        parked_.clear();
         reuseWindows_ = false;
+        parkDialogs_ = false;
         pending_.clear();
         translator_ = SdlEventTranslator();
         heldKeys_.clear();
@@ -160,6 +162,7 @@ public:
         // Pels at the output's resolution where the compositor scales.
         if (pixelTextures_) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         SDL_Window* win = takeSpare(flags);
+        if (win) parked_.erase(win);
         if (win) {
             SDL_SetWindowTitle(win, spec.titleUtf8.c_str());
             if (fixed_.count(win) || spec.fixedSize)
@@ -197,7 +200,7 @@ public:
         auto it = windows_.find(host);
         if (it == windows_.end()) return;
         if (reuseWindows_) {
-            SDL_HideWindow(it->second);
+            hide(it->second);
             spare_.push_back(it->second);
         } else if (x11_) {
             // Keys the server sent to the window before it went (typed
@@ -220,6 +223,11 @@ public:
             // A popup must not take the keyboard from the menu.
             if (!x11_ || !x11::MapWithoutFocus(w)) SDL_ShowWindow(w);
         } else if (show) {
+            // A parked window is still mapped: it only takes its size back.
+            if (auto parked = parked_.find(w); parked != parked_.end()) {
+                fixSize(w, parked->second.first, parked->second.second);
+                parked_.erase(parked);
+            }
             SDL_ShowWindow(w);
             // SDL 2.26 on Wayland makes a window's toplevel anew each time
             // it is shown, and what it was told before is lost: a dialog
@@ -398,7 +406,9 @@ private:
                 // Wayland places and sizes windows in logical pels; the
                 // output's scale says how many pixels each one has.
                 const char* gdk = std::getenv("GDK_SCALE");
-                scale_ = gdk && *gdk ? DesktopScale(gdk, nullptr) : WaylandOutputScale();
+                const WaylandDesktop wayland = ProbeWaylandDesktop();
+                scale_ = gdk && *gdk ? DesktopScale(gdk, nullptr) : wayland.scale;
+                parkDialogs_ = !wayland.activation;
                 geometryScale_ = 1;
                 pixelTextures_ = scale_ > 1;
             }
@@ -423,6 +433,32 @@ private:
         return PelRect{0, 0, w * geometryScale_, h * geometryScale_};
     }
 
+    // A compositor without xdg-activation gives the keyboard to nobody when
+    // the window that has it is unmapped (weston gives it on only when a
+    // surface is destroyed, which SDL 2.26 cannot do safely, see
+    // reuseWindows_), and a window cannot ask for it. So a dialog that has
+    // the keyboard stays mapped when it closes, shrunk to one pel at its
+    // corner: the keys still come to us through it, and they go to the
+    // window the program has focused whichever surface brought them. The
+    // next dialog takes it over. False when the dialog is not one to park.
+    bool park(SDL_Window* w) {
+        if (!ownerOf_.count(w) || SDL_GetKeyboardFocus() != w) return false;
+        auto presenter = presenters_.find(w);
+        if (presenter == presenters_.end() || !presenter->second) return false;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(w, &width, &height);
+        parked_[w] = {width, height};
+        fixSize(w, 1, 1);
+        const std::vector<uint32_t> pels(static_cast<size_t>(scale_) * scale_, 0x00FFFFFFu);
+        Frame frame;
+        frame.pels = pels.data();
+        frame.pitch = static_cast<size_t>(scale_);
+        frame.width = frame.height = scale_;
+        presenter->second->copy(frame, frame.bounds());
+        presenter->second->show();
+        return true;
+    }
+
     // The one size a fixed-size window may have. SDL clamps a new size to
     // the old limits, so they open up first.
     static void fixSize(SDL_Window* w, int width, int height) {
@@ -445,12 +481,14 @@ private:
         if (x11_ && owner != ownerOf_.end() && SDL_GetKeyboardFocus() == w &&
             (SDL_GetWindowFlags(owner->second) & SDL_WINDOW_SHOWN))
             SDL_SetWindowInputFocus(owner->second);
+        if (parkDialogs_ && (parked_.count(w) || park(w))) return;
         SDL_HideWindow(w);
     }
 
     void destroyWindow(SDL_Window* w) {
         presenters_.erase(w);
         fixed_.erase(w);
+        parked_.erase(w);
         ownerOf_.erase(w);
         for (auto it = ownerOf_.begin(); it != ownerOf_.end();) it = it->second == w ? ownerOf_.erase(it) : std::next(it);
         // Requests for it may still be on their way over another
@@ -524,6 +562,8 @@ private:
     int geometryScale_ = 1;  // SDL's window places and sizes per logical pel
     bool pixelTextures_ = false;  // present through textures of the pixel size
     bool reuseWindows_ = false;
+    bool parkDialogs_ = false;  // see park()
+    std::map<SDL_Window*, std::pair<int, int>> parked_;  // parked windows, their size before
     std::vector<SDL_Window*> spare_;
     std::vector<SDL_Window*> going_;  // hidden, destroyed after the next pump (X11)
     std::map<SDL_Window*, SDL_Window*> ownerOf_;  // a dialog's window, its owner's
