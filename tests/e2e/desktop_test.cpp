@@ -238,17 +238,24 @@ void Desktop::RunOnX11() {
     EXPECT_EQ(x.cardinals(dialog->id, "_NET_WM_ICON"), icon);
 
     // The keys reach the dialog: a selection made with them is the
-    // primary selection, the value typed and OK start the run.
+    // primary selection, and Tab, Tab and Space press OK, which starts the
+    // run with the values shown.
     Xdotool("key End shift+Home");
     std::optional<std::string> primary;
     EXPECT_TRUE(WaitFor([&] { return (primary = x.primarySelection()) == "1.4"; }, 5000))
         << "PRIMARY holds " << primary.value_or("nothing");
-    Xdotool("type 1.4");
     Xdotool("key Tab Tab space");
+    // Done once the run has ended (its menu is idle again) and nothing
+    // changes any more.
+    const PulldownPlace* types = layout.barItem(IDM_TYPES);
+    ASSERT_TRUE(types);
+    const vpm::PelRect label{main->x + types->barItem.x0 * k, main->y + types->barItem.y0 * k,
+                             main->x + types->barItem.x1 * k, main->y + types->barItem.y1 * k};
     Shot last;
     ASSERT_TRUE(WaitFor([&] {
         Shot now = screen->shot();
-        bool done = !dialogWindow() && now.count(kDarkBlue, clientX, clientY, clientX + cx * k, clientY + cy * k) > 500 &&
+        bool done = !dialogWindow() && !LabelIsGrey(now, label) &&
+                    now.count(kDarkBlue, clientX, clientY, clientX + cx * k, clientY + cy * k) > 500 &&
                     now.pels == last.pels;
         last = std::move(now);
         return done;
@@ -273,14 +280,8 @@ void Desktop::RunOnX11() {
         << cx << " x " << cy;
     EXPECT_GT(last.count(kRed, clientX, clientY, clientX + cx * k, clientY + cy * k), 0) << "the axes";
 
-    // The keyboard is back with the main window: once the run has ended
-    // (its menu is idle), Alt+T opens the pulldown (a popup window on X11)
-    // without a click.
-    const PulldownPlace* types = layout.barItem(IDM_TYPES);
-    ASSERT_TRUE(types);
-    const vpm::PelRect label{main->x + types->barItem.x0 * k, main->y + types->barItem.y0 * k,
-                             main->x + types->barItem.x1 * k, main->y + types->barItem.y1 * k};
-    EXPECT_TRUE(WaitFor([&] { return !LabelIsGrey(screen->shot(), label); }, 10000)) << "the run did not end";
+    // The keyboard is back with the main window: Alt+T opens the pulldown
+    // (a popup window on X11) without a click.
     Xdotool("key alt+t");
     EXPECT_TRUE(WaitFor([&] {
         for (const WindowBox& b : screen->topLevels())
@@ -369,8 +370,7 @@ void Desktop::RunOnWayland() {
         (void)floating;
     }
 
-    // The keys reach the dialog.
-    Xdotool("type 1.4");
+    // The keys reach the dialog: Tab, Tab and Space press OK.
     Xdotool("key Tab Tab space");
     Shot last;
     ASSERT_TRUE(WaitFor([&] {

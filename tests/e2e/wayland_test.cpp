@@ -238,11 +238,10 @@ TEST_P(ProgramOnWayland, DrawsAHenonRunOpenedByKeysAndClosesWithZero) {
     EXPECT_GT(points, 50);
     EXPECT_EQ(broken, 0);
 
-    // The dialog is gone and nothing has the keyboard: a key goes nowhere.
-    // Clicking the main window then moves the compositor's focus, which
+    // The dialog is gone, its surface kept as one pel that holds the
+    // keyboard for the main window (weston has no xdg-activation).
+    // Clicking the main window moves the compositor's focus, which
     // reconfigures every window it knew, the closed dialog's included.
-    Xdotool("key alt+F4");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Xdotool("mousemove " + centre + " click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(program->running()) << program->stderrText();
