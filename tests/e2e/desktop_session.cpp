@@ -186,11 +186,10 @@ bool DesktopSession::start(const std::vector<std::string>& argv, const std::vect
 }
 
 std::string DesktopSession::logTail() const {
-    std::string log = FileText(logPath_);
-    // The last lines say why it stopped.
-    size_t at = log.size();
-    for (int lines = 0; at > 0 && lines < 4; lines++) at = log.rfind('\n', at - 2) == std::string::npos ? 0 : log.rfind('\n', at - 2) + 1;
-    std::string tail = log.substr(at);
+    // The last lines say why it stopped, on one line.
+    constexpr size_t kTail = 400;
+    const std::string log = FileText(logPath_);
+    std::string tail = log.size() > kTail ? log.substr(log.size() - kTail) : log;
     for (char& c : tail)
         if (c == '\n') c = ' ';
     return tail;

@@ -363,11 +363,9 @@ void Desktop::RunOnWayland() {
     if (name == "sway") {
         // sway's own account: the dialog floats, named like its owner.
         const std::string tree = session->swayTree();
-        const size_t floating = tree.find("\"floating_nodes\": [\n");
-        const size_t named = tree.find("\"name\": \"Vortane\"", tree.find("\"type\": \"floating_con\""));
-        EXPECT_NE(tree.find("\"type\": \"floating_con\""), std::string::npos) << "no floating window:\n" << tree;
-        EXPECT_NE(named, std::string::npos) << "the floating window has no title";
-        (void)floating;
+        const size_t floating = tree.find("\"type\": \"floating_con\"");
+        EXPECT_NE(floating, std::string::npos) << "no floating window:\n" << tree;
+        EXPECT_NE(tree.find("\"name\": \"Vortane\"", floating), std::string::npos) << "the floating window has no title";
     }
 
     // The keys reach the dialog: Tab, Tab and Space press OK.
