@@ -276,8 +276,8 @@ void Desktop::RunOnX11() {
     std::set_difference(want.begin(), want.end(), blue.begin(), blue.end(), std::back_inserter(missing));
     std::set_difference(blue.begin(), blue.end(), want.begin(), want.end(), std::back_inserter(extra));
     EXPECT_TRUE(missing.empty() && extra.empty())
-        << missing.size() << " of " << want.size() << " points missing, " << extra.size() << " elsewhere, in a client of "
-        << cx << " x " << cy;
+        << missing.size() << " of " << want.size() << " points missing, " << extra.size()
+        << " elsewhere, in a client of " << cx << " x " << cy;
     EXPECT_GT(last.count(kRed, clientX, clientY, clientX + cx * k, clientY + cy * k), 0) << "the axes";
 
     // The keyboard is back with the main window: Alt+T opens the pulldown
@@ -365,7 +365,8 @@ void Desktop::RunOnWayland() {
         const std::string tree = session->swayTree();
         const size_t floating = tree.find("\"type\": \"floating_con\"");
         EXPECT_NE(floating, std::string::npos) << "no floating window:\n" << tree;
-        EXPECT_NE(tree.find("\"name\": \"Vortane\"", floating), std::string::npos) << "the floating window has no title";
+        EXPECT_NE(tree.find("\"name\": \"Vortane\"", floating), std::string::npos)
+            << "the floating window has no title";
     }
 
     // The keys reach the dialog: Tab, Tab and Space press OK.
@@ -374,8 +375,9 @@ void Desktop::RunOnWayland() {
     ASSERT_TRUE(WaitFor([&] {
         Shot now = screen->shot();
         std::optional<WindowBox> c = WhiteBox(now, ox, oy, ow, oh);
-        bool done = faceCount(now) <= faceBefore && c && now.count(kRed, c->x, c->y, c->x + c->width, c->y + c->height) > 100 &&
-                    now.count(kDarkBlue, c->x, c->y, c->x + c->width, c->y + c->height) > 50 && now.pels == last.pels;
+        auto inClient = [&](uint32_t rgb) { return now.count(rgb, c->x, c->y, c->x + c->width, c->y + c->height); };
+        bool done = faceCount(now) <= faceBefore && c && inClient(kRed) > 100 && inClient(kDarkBlue) > 50 &&
+                    now.pels == last.pels;
         last = std::move(now);
         return done;
     }, 30000)) << "no picture; stderr: " << program->stderrText();

@@ -427,7 +427,8 @@ private:
     PelRect usableInSdlUnits() {
         if (x11_ && desktop_.workAreaKnown) return desktop_.workArea;
         SDL_Rect r{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) return PelRect{r.x, r.y, r.x + r.w, r.y + r.h};
+        if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0)
+            return PelRect{r.x, r.y, r.x + r.w, r.y + r.h};
         int w, h;
         screenSize(&w, &h);
         return PelRect{0, 0, w * geometryScale_, h * geometryScale_};
