@@ -18,7 +18,7 @@ namespace {
 // A window manager frames a new window within a few milliseconds (5 to 30
 // here); one that has not after this long is taken not to tell.
 constexpr std::chrono::milliseconds kFrameWait{400};
-constexpr std::chrono::milliseconds kQuietAfterExtents{40};
+constexpr std::chrono::milliseconds kQuietAfterExtents{15};
 
 // A CARDINAL[] or ATOM[] property as longs (Xlib hands 32-bit items out as
 // long); empty when it is not set.
