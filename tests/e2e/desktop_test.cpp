@@ -266,18 +266,24 @@ void Desktop::RunOnX11() {
     // client's size puts it, and nothing else: the picture is exactly the
     // size of the client, so the copy neither drops nor repeats a row. The
     // run's last copy follows its 951st point; the rest shows once the
-    // window is painted again.
+    // window is painted again. Read from the window itself: a compositing
+    // window manager's picture of it on the screen may lag a frame behind.
+    const Shot own = x.windowShot(main->id);
+    ASSERT_EQ(own.width, main->width);
     int broken = 0;
-    const auto blue = BluePels(last, clientX, clientY, cx, cy, k, &broken);
+    const auto blue = BluePels(own, 0, layout.barHeight * k, cx, cy, k, &broken);
     const auto all = HenonPels(cx, cy, 1000);
     const auto want = blue.size() < all.size() ? HenonPels(cx, cy, 951) : all;
     EXPECT_EQ(broken, 0);
     std::vector<std::pair<int, int>> missing, extra;
     std::set_difference(want.begin(), want.end(), blue.begin(), blue.end(), std::back_inserter(missing));
     std::set_difference(blue.begin(), blue.end(), want.begin(), want.end(), std::back_inserter(extra));
+    std::string firstMissing;
+    for (size_t i = 0; i < missing.size() && i < 8; i++)
+        firstMissing += " (" + std::to_string(missing[i].first) + ", " + std::to_string(missing[i].second) + ")";
     EXPECT_TRUE(missing.empty() && extra.empty())
         << missing.size() << " of " << want.size() << " points missing, " << extra.size()
-        << " elsewhere, in a client of " << cx << " x " << cy;
+        << " elsewhere, in a client of " << cx << " x " << cy << "; missing:" << firstMissing;
     EXPECT_GT(last.count(kRed, clientX, clientY, clientX + cx * k, clientY + cy * k), 0) << "the axes";
 
     // The keyboard is back with the main window: Alt+T opens the pulldown
@@ -336,13 +342,49 @@ void Desktop::RunOnWayland() {
         EXPECT_EQ(client->width, std::max(logicalWidth * 2 / 3, 1) * k) << "the default window's width";
     }
 
+    ProgramLayout layout;
+    std::string error;
+    ASSERT_TRUE(ComputeProgramLayout(client->width / k, &layout, &error)) << error;
+
     // The compositor gives the keyboard to the window clicked; the pointer
     // then waits in the output's corner (the X focus stays with the
-    // output's window), away from what the shots look at.
-    const std::string centre = At(client->x + client->width / 2, client->y + client->height / 2);
-    Xdotool("mousemove " + centre + " click 1");
-    Xdotool("mousemove " + At(ox + ow - 2, oy + oh - 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // output's window), away from what the shots look at. The compositor
+    // sees the pointer move before the click.
+    auto clickAt = [&](int x, int y) {
+        Xdotool("mousemove " + At(x, y));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Xdotool("click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Xdotool("mousemove " + At(ox + ow - 2, oy + oh - 2));
+    };
+    clickAt(client->x + client->width / 2, client->y + client->height / 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Maximised by the compositor itself: its own shortcut, or on weston
+    // (which has none) the maximise button of the title bar libdecor draws,
+    // the middle of the three at its right end. sway tiles instead, and
+    // tells a window its size only once the window is mapped: its picture
+    // cannot be made the tile's size.
+    const bool maximise = name != "sway";
+    if (name == "mutter-wayland") Xdotool("key super+Up");
+    if (name == "kwin-wayland") Xdotool("key super+Page_Up");
+    if (name == "weston")
+        clickAt(client->x + client->width - 48 * k, client->y - layout.barHeight * k - 12 * k);
+    if (maximise) {
+        const WindowBox before = *client;
+        client = settled([&]() -> std::optional<WindowBox> {
+            auto c = WhiteBox(screen->shot(), ox, oy, ow, oh);
+            return c && c->height > before.height ? c : std::nullopt;
+        }, 20000);
+        ASSERT_TRUE(client.has_value()) << "the compositor did not maximise the window";
+        screen->shot().savePng(ShotName(setting, "maximised"));
+    }
+    // The menu bar's ~Types label, grey while a run draws.
+    const PulldownPlace* types = layout.barItem(IDM_TYPES);
+    ASSERT_TRUE(types);
+    const int barTop = client->y - layout.barHeight * k;
+    const vpm::PelRect label{client->x + types->barItem.x0 * k, barTop + types->barItem.y0 * k,
+                             client->x + types->barItem.x1 * k, barTop + types->barItem.y1 * k};
     // The dialog's own grey face, not a tile: the main window keeps its
     // size and the dialog is far smaller than the output.
     constexpr uint32_t kFace = 0xCCCCCC;
@@ -355,11 +397,15 @@ void Desktop::RunOnWayland() {
     const Shot withDialog = screen->shot();
     withDialog.savePng(ShotName(setting, "dialog"));
     EXPECT_LT(faceCount(withDialog) - faceBefore, ow * oh / 4) << "the dialog is a tile, not floating";
-    // The client's bottom row, below any dialog, is as wide as before.
-    int bottomRow = 0;
-    for (int x = client->x; x < client->x + client->width; x++)
-        bottomRow += withDialog.at(x, client->y + client->height - 2) == kWhite;
-    EXPECT_EQ(bottomRow, client->width) << "the dialog squeezed the main window";
+    // A tiling compositor that tiled the dialog would have squeezed the
+    // main window: its client's bottom row, below the dialog, keeps its
+    // width.
+    if (!maximise) {
+        int bottomRow = 0;
+        for (int x = client->x; x < client->x + client->width; x++)
+            bottomRow += withDialog.at(x, client->y + client->height - 2) == kWhite;
+        EXPECT_EQ(bottomRow, client->width) << "the dialog squeezed the main window";
+    }
     if (name == "sway") {
         // sway's own account: the dialog floats, named like its owner.
         const std::string tree = session->swayTree();
@@ -377,13 +423,30 @@ void Desktop::RunOnWayland() {
         std::optional<WindowBox> c = WhiteBox(now, ox, oy, ow, oh);
         auto inClient = [&](uint32_t rgb) { return now.count(rgb, c->x, c->y, c->x + c->width, c->y + c->height); };
         bool done = faceCount(now) <= faceBefore && c && inClient(kRed) > 100 && inClient(kDarkBlue) > 50 &&
-                    now.pels == last.pels;
+                    !LabelIsGrey(now, label) && now.pels == last.pels;
         last = std::move(now);
         return done;
     }, 30000)) << "no picture; stderr: " << program->stderrText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    last = screen->shot();
     last.savePng(ShotName(setting, "picture"));
     client = WhiteBox(last, ox, oy, ow, oh);
     ASSERT_TRUE(client.has_value());
+    if (maximise) {
+        // As on X11: the picture is the maximised client's size, so every
+        // point is where the view transform of that size puts it.
+        const int cx = client->width / k, cy = client->height / k;
+        int brokenBlocks = 0;
+        const auto blue = BluePels(last, client->x, client->y, cx, cy, k, &brokenBlocks);
+        const auto all = HenonPels(cx, cy, 1000);
+        const auto want = blue.size() < all.size() ? HenonPels(cx, cy, 951) : all;
+        std::vector<std::pair<int, int>> missing, extra;
+        std::set_difference(want.begin(), want.end(), blue.begin(), blue.end(), std::back_inserter(missing));
+        std::set_difference(blue.begin(), blue.end(), want.begin(), want.end(), std::back_inserter(extra));
+        EXPECT_TRUE(missing.empty() && extra.empty())
+            << missing.size() << " of " << want.size() << " points missing, " << extra.size()
+            << " elsewhere, in a client of " << cx << " x " << cy;
+    }
     // Every point a k x k block of device pels, the blocks laid from the
     // client's corner.
     int points = 0, broken = 0;
@@ -398,19 +461,8 @@ void Desktop::RunOnWayland() {
     EXPECT_GT(points, 50);
     EXPECT_EQ(broken, 0);
 
-    // The keyboard is back with the main window without a click: once the
-    // run has ended (its menu is idle), Alt+T opens the pulldown over the
-    // picture's top left.
-    ProgramLayout layout;
-    std::string error;
-    ASSERT_TRUE(ComputeProgramLayout(client->width / k, &layout, &error)) << error;
-    const PulldownPlace* types = layout.barItem(IDM_TYPES);
-    ASSERT_TRUE(types);
-    const int barTop = client->y - layout.barHeight * k;
-    const vpm::PelRect label{client->x + types->barItem.x0 * k, barTop + types->barItem.y0 * k,
-                             client->x + types->barItem.x1 * k, barTop + types->barItem.y1 * k};
-    EXPECT_TRUE(WaitFor([&] { return !LabelIsGrey(screen->shot(), label); }, 10000)) << "the run did not end";
-    last = screen->shot();
+    // The keyboard is back with the main window without a click: Alt+T
+    // opens the pulldown over the picture's top left.
     const int bar = client->y;
     auto pulldownOpen = [&](const Shot& s) {
         int changed = 0;

@@ -171,11 +171,13 @@ protected:
     }
 
     // What the program may print: nothing, but libdecor's note that it
-    // found no plugin.
+    // found no plugin, once for each of its contexts (the program's probe
+    // of the maximised size has one before SDL's).
     static std::string WithoutLibdecorNotes(std::string err) {
         for (const char* note : {"Couldn't open plugin directory: No such file or directory\n",
                                  "No plugins found, falling back on no decorations\n"})
-            if (auto at = err.find(note); at != std::string::npos) err.erase(at, std::strlen(note));
+            for (auto at = err.find(note); at != std::string::npos; at = err.find(note))
+                err.erase(at, std::strlen(note));
         return err;
     }
 

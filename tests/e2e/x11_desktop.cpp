@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "x_image_pels.h"
+
 namespace {
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -191,4 +193,19 @@ std::optional<std::string> X11Desktop::primarySelection() {
     XDestroyWindow(display_, me);
     XFlush(display_);
     return text;
+}
+
+Shot X11Desktop::windowShot(unsigned long window) {
+    Shot s;
+    if (!display_) return s;
+    XSync(display_, False);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, window, &a)) return s;
+    XImage* image = XGetImage(display_, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return s;
+    s.width = a.width;
+    s.height = a.height;
+    s.pels = RgbPelsOf(image, s.width, s.height);
+    XDestroyImage(image);
+    return s;
 }

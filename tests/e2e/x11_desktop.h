@@ -39,6 +39,10 @@ public:
     // The text the owner of PRIMARY gives as UTF8_STRING; nullopt when
     // nobody owns it or it does not answer within a second.
     std::optional<std::string> primarySelection();
+    // The window's own pels, as the program put them there: under a
+    // compositing window manager the screen is the manager's picture of
+    // them, which may lag behind.
+    Shot windowShot(unsigned long window);
 
 private:
     struct _XDisplay* display_ = nullptr;

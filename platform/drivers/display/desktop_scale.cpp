@@ -4,6 +4,8 @@
 #include <X11/Xresource.h>
 #include <wayland-client.h>
 
+#include "platform/drivers/display/wayland_maximised_probe.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -66,6 +68,7 @@ struct OutputScales {
     int largest = 1;
     std::vector<wl_output*> outputs;
     bool activation = false;
+    wl_compositor* compositor = nullptr;
 };
 
 void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
@@ -82,7 +85,10 @@ const wl_output_listener kOutputListener = {outputGeometry, outputMode, outputDo
                                             outputDescription};
 
 void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
-    if (std::strcmp(interface, "xdg_activation_v1") == 0) static_cast<OutputScales*>(data)->activation = true;
+    auto* scales = static_cast<OutputScales*>(data);
+    if (std::strcmp(interface, "xdg_activation_v1") == 0) scales->activation = true;
+    if (std::strcmp(interface, wl_compositor_interface.name) == 0 && !scales->compositor)
+        scales->compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 1));
     // The scale event came with version 2.
     if (std::strcmp(interface, wl_output_interface.name) != 0 || version < 2) return;
     auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
@@ -106,6 +112,8 @@ WaylandDesktop ProbeWaylandDesktop() {
     // One round for the outputs to be announced, one for their events.
     wl_display_roundtrip(d);
     wl_display_roundtrip(d);
+    desktop.maximised = ProbeMaximisedContent(d, scales.compositor);
+    if (scales.compositor) wl_compositor_destroy(scales.compositor);
     for (wl_output* output : scales.outputs) wl_output_destroy(output);
     wl_registry_destroy(registry);
     wl_display_disconnect(d);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/drivers/display/wayland_maximised_probe.h"
+
 struct _XDisplay;
 
 namespace vpm::display {
@@ -22,11 +24,13 @@ std::string X11XftDpiOf(_XDisplay* display);
 // over a connection of its own.
 int WaylandOutputScale();
 
-// That, and whether the compositor lets a window ask for the keyboard
-// (xdg_activation_v1), over one connection.
+// That, whether the compositor lets a window ask for the keyboard
+// (xdg_activation_v1), and a maximised window's content, over one
+// connection.
 struct WaylandDesktop {
     int scale = 1;
     bool activation = false;
+    MaximisedContent maximised;
 };
 WaylandDesktop ProbeWaylandDesktop();
 

@@ -96,6 +96,7 @@ public:
         parked_.clear();
         reuseWindows_ = false;
         parkDialogs_ = false;
+        waylandMaximised_ = MaximisedContent();
         pending_.clear();
         translator_ = SdlEventTranslator();
         heldKeys_.clear();
@@ -137,6 +138,14 @@ public:
         const int k = geometryScale_;
         if (x11_ && desktop_.windowManager)
             return x11::LogicalFrame(usableInSdlUnits(), usableArea(), desktop_.maximisedFrame, k);
+        if (!x11_ && waylandMaximised_.known) {
+            // What a maximised window leaves for the content, as the
+            // compositor and libdecor told it; where it lies is the
+            // compositor's affair.
+            const PelRect usable = usableArea();
+            return Insets{0, std::max(usable.height() - waylandMaximised_.height, 0),
+                          std::max(usable.width() - waylandMaximised_.width, 0), 0};
+        }
         return Insets{insets_.left / k, insets_.top / k, insets_.right / k, insets_.bottom / k};
     }
 
@@ -409,6 +418,7 @@ private:
                 const WaylandDesktop wayland = ProbeWaylandDesktop();
                 scale_ = gdk && *gdk ? DesktopScale(gdk, nullptr) : wayland.scale;
                 parkDialogs_ = !wayland.activation;
+                waylandMaximised_ = wayland.maximised;
                 geometryScale_ = 1;
                 pixelTextures_ = scale_ > 1;
             }
@@ -564,6 +574,7 @@ private:
     bool pixelTextures_ = false;  // present through textures of the pixel size
     bool reuseWindows_ = false;
     bool parkDialogs_ = false;  // see park()
+    MaximisedContent waylandMaximised_;  // learned before the first window
     std::map<SDL_Window*, std::pair<int, int>> parked_;  // parked windows, their size before
     std::vector<SDL_Window*> spare_;
     std::vector<SDL_Window*> going_;  // hidden, destroyed after the next pump (X11)
