@@ -171,8 +171,8 @@ public:
         // Pels at the output's resolution where the compositor scales.
         if (pixelTextures_) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         SDL_Window* win = takeSpare(flags);
-        if (win) parked_.erase(win);
         if (win) {
+            parked_.erase(win);
             SDL_SetWindowTitle(win, spec.titleUtf8.c_str());
             if (fixed_.count(win) || spec.fixedSize)
                 fixSize(win, w, h);
@@ -240,8 +240,9 @@ public:
             SDL_ShowWindow(w);
             // SDL 2.26 on Wayland makes a window's toplevel anew each time
             // it is shown, and what it was told before is lost: a dialog
-            // named its parent again here is placed over it, kept above it
-            // and floated by tiling compositors.
+            // named its parent again here is kept above it and floated by
+            // tiling compositors. (Where it goes is the compositor's: some
+            // place a window before SDL can name its parent.)
             if (auto owner = ownerOf_.find(w); !x11_ && owner != ownerOf_.end())
                 SDL_SetWindowModalFor(w, owner->second);
             SDL_RaiseWindow(w);
