@@ -14,12 +14,13 @@ set -euo pipefail
 
 build_and_run=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libdecor-0-dev
 )
 tests=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool weston openbox libx11-dev libpng-dev libxtst-dev
+  xvfb xdotool weston openbox libx11-dev libxtst-dev
+  xfwm4 mutter sway kwin-x11 kwin-wayland dbus-daemon
   libdecor-0-plugin-1-cairo dbus-x11
   desktop-file-utils appstream librsvg2-bin lintian dpkg-dev
 )

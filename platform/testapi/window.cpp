@@ -58,7 +58,7 @@ int screenHeight() {
 }
 
 // A screen point (lower-left origin) as a host and a point in it.
-void injectMouse(EventType type, LONG sx, LONG sy, bool down) {
+void injectMouse(EventType type, LONG sx, LONG sy, bool down, int button = 1) {
     int lx = 0, ly = 0;
     display::HostId host = null().hostAt(sx, screenHeight() - 1 - sy, &lx, &ly);
     if (!host) return;  // the desktop: nothing of ours there
@@ -67,7 +67,7 @@ void injectMouse(EventType type, LONG sx, LONG sy, bool down) {
     e.host = host;
     e.x = lx;
     e.y = ly;
-    e.button = 1;
+    e.button = button;
     e.down = down;
     null().inject(e);
 }
@@ -218,6 +218,12 @@ VOID TestRequestQuit(VOID) {
 VOID TestMouseMove(LONG sx, LONG sy) { injectMouse(EventType::MouseMove, sx, sy, false); }
 
 VOID TestMouseButton(LONG sx, LONG sy, BOOL fDown) { injectMouse(EventType::MouseButton, sx, sy, fDown != FALSE); }
+
+VOID TestMiddleClickScreen(LONG sx, LONG sy) {
+    TestMouseMove(sx, sy);
+    injectMouse(EventType::MouseButton, sx, sy, true, 3);
+    injectMouse(EventType::MouseButton, sx, sy, false, 3);
+}
 
 VOID TestClickScreen(LONG sx, LONG sy) {
     TestMouseMove(sx, sy);

@@ -12,4 +12,12 @@ void ClipboardSetText(const std::string& utf8) {
 
 std::string ClipboardGetText() { return wm::OnMainThread() ? wm::Driver().clipboardText() : std::string(); }
 
+void PrimarySelectionSetText(const std::string& utf8) {
+    if (wm::OnMainThread()) wm::Driver().setPrimarySelectionText(utf8);
+}
+
+std::string PrimarySelectionGetText() {
+    return wm::OnMainThread() ? wm::Driver().primarySelectionText() : std::string();
+}
+
 }  // namespace vpm

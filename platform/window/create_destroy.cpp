@@ -7,6 +7,7 @@
 #include "platform/window/geometry.h"
 #include "platform/window/host.h"
 #include "platform/window/messages.h"
+#include "platform/window/utf8.h"
 #include "platform/window/window_table.h"
 #include "platform/window/wm.h"
 #include "platform/window/wm_internal.h"
@@ -102,8 +103,15 @@ HWND CreateWindowRecord(const CreateParams& p) {
             spec.y = sh - (w->y + w->cy);
             spec.width = w->cx;
             spec.height = w->cy;
+            // A dialog or message box: the size its layout gave it, which
+            // tiling desktops take as the sign to float it.
+            spec.fixedSize = !(p.style & FS_SIZEBORDER);
         }
-        if (Window* owner = FindWindow(TopLevelOf(w->owner)); owner && owner->host) spec.transientFor = owner->host->id;
+        Window* owner = FindWindow(TopLevelOf(w->owner));
+        if (owner && owner->host) spec.transientFor = owner->host->id;
+        // Task switchers and title bars show the window's own text, else
+        // its owner's (the templates' dialogs have no caption).
+        if (!p.host) spec.titleUtf8 = Cp850ToUtf8(!w->text.empty() ? w->text : owner ? owner->text : std::string());
         if (!CreateHost(hwnd, spec)) {
             FreeWindow(hwnd);
             return NULLHANDLE;

@@ -175,6 +175,8 @@ void handleMouse(const Event& e, HWND top) {
         msg = WM_MOUSEMOVE;
     else if (e.button == 1)
         msg = e.down ? WM_BUTTON1DOWN : WM_BUTTON1UP;
+    else if (e.button == 3 && e.down)
+        msg = WM_MIDDLEBUTTONDOWN;
     else
         return;
     queueInput(target, msg, MPFROM2SHORT(static_cast<SHORT>(x), static_cast<SHORT>(y)),

@@ -35,6 +35,11 @@
 // the window manager added or removed one). mp1, mp2 0.
 #define WM_FORMATFRAME 0x0F03
 
+// The middle mouse button went down over the window (mp1: the point, mp2:
+// the keys held, as WM_BUTTON1DOWN). Entry fields paste the primary
+// selection there, as text fields on X11 do.
+#define WM_MIDDLEBUTTONDOWN 0x0F04
+
 // Colours of the window manager's own drawing, 0x00RRGGBB: a dialog
 // frame's background (controls drawn on it can use the same) and the
 // width in pels of the border FS_DLGBORDER draws inside the frame.

@@ -116,10 +116,11 @@ protected:
         return s.count(rgb, frame.x, frame.y + layout.barHeight * k, frame.x + frame.width, frame.y + frame.height);
     }
 
-    // The dialog is the one top-level window besides the main window.
+    // The dialog is the one top-level window besides the main window (it
+    // bears the main window's title).
     std::optional<WindowBox> dialogWindow() {
         for (const WindowBox& b : screen->topLevels())
-            if (b.name != "Vortane" && !b.popup) return b;
+            if (b.id != frame.id && !b.popup) return b;
         return std::nullopt;
     }
 
@@ -498,6 +499,7 @@ TEST_F(ProgramOnX, ClosingDuringADuffingRunExitsWithZero) {
     ASSERT_TRUE(dialog.has_value());
     Xdotool("mousemove " + At(dialog->x + dialog->width - 4, dialog->y + 4));
     Xdotool("key Tab Tab Tab Tab space");
+    ASSERT_TRUE(WaitFor([&] { return !dialogWindow().has_value(); }, 10000));
     screen->requestClose(screen->windowNamed("Vortane").value_or(frame).id);
     EXPECT_EQ(program->waitExit(20000), 0);
 }

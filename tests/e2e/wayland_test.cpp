@@ -171,11 +171,13 @@ protected:
     }
 
     // What the program may print: nothing, but libdecor's note that it
-    // found no plugin.
+    // found no plugin, once for each of its contexts (the program's probe
+    // of the maximised size has one before SDL's).
     static std::string WithoutLibdecorNotes(std::string err) {
         for (const char* note : {"Couldn't open plugin directory: No such file or directory\n",
                                  "No plugins found, falling back on no decorations\n"})
-            if (auto at = err.find(note); at != std::string::npos) err.erase(at, std::strlen(note));
+            for (auto at = err.find(note); at != std::string::npos; at = err.find(note))
+                err.erase(at, std::strlen(note));
         return err;
     }
 
@@ -238,11 +240,10 @@ TEST_P(ProgramOnWayland, DrawsAHenonRunOpenedByKeysAndClosesWithZero) {
     EXPECT_GT(points, 50);
     EXPECT_EQ(broken, 0);
 
-    // The dialog is gone and nothing has the keyboard: a key goes nowhere.
-    // Clicking the main window then moves the compositor's focus, which
+    // The dialog is gone, its surface kept as one pel that holds the
+    // keyboard for the main window (weston has no xdg-activation).
+    // Clicking the main window moves the compositor's focus, which
     // reconfigures every window it knew, the closed dialog's included.
-    Xdotool("key alt+F4");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Xdotool("mousemove " + centre + " click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(program->running()) << program->stderrText();

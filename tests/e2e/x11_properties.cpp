@@ -29,7 +29,8 @@ std::optional<WmClass> X11Properties::wmClass(unsigned long window) {
 unsigned long X11Properties::transientFor(unsigned long window) {
     Window owner = 0;
     if (!display_ || !XGetTransientForHint(display_, window, &owner)) return 0;
-    return owner;
+    // Transient for the root: for the whole group, no window in particular.
+    return owner == DefaultRootWindow(display_) ? 0 : owner;
 }
 
 std::vector<std::string> X11Properties::atomNames(unsigned long window, const std::string& property) {

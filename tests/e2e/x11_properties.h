@@ -22,7 +22,7 @@ public:
     bool ok() const { return display_ != nullptr; }
 
     std::optional<WmClass> wmClass(unsigned long window);
-    unsigned long transientFor(unsigned long window);  // 0: none
+    unsigned long transientFor(unsigned long window);  // 0: none, or the root
     // The atoms of an ATOM[] property by name (_NET_WM_WINDOW_TYPE,
     // _NET_WM_STATE); empty when it is not set.
     std::vector<std::string> atomNames(unsigned long window, const std::string& property);

@@ -187,6 +187,35 @@ TEST_F(EntryField, CutCopyAndPasteThroughTheClipboard) {
     EXPECT_EQ(A(), "1.5e+003");
 }
 
+// As in every X11 text field: what the user selects becomes the primary
+// selection (the focus's own select-all does not), and the middle button
+// pastes it where the pointer is.
+TEST_F(EntryField, SelectingOwnsThePrimarySelectionAndTheMiddleButtonPastesIt) {
+    auto primary = [this] {
+        std::string t;
+        OnMain([&] { t = vpm::PrimarySelectionGetText(); });
+        return t;
+    };
+    OnMain([] { vpm::PrimarySelectionSetText("elsewhere"); });
+    setClipboard("kept");
+    OpenWith("1.5e+003", "123456");
+    EXPECT_EQ(primary(), "elsewhere") << "the focus's selection is not the user's";
+    Key(VK_HOME);
+    Key(VK_RIGHT, KC_SHIFT);
+    Key(VK_RIGHT, KC_SHIFT);
+    EXPECT_EQ(primary(), "1.");
+    EXPECT_EQ(clipboard(), "kept") << "selecting alone leaves the clipboard";
+
+    HWND field = Item(kFieldB);
+    LONG sx = 0, sy = 0;
+    ASSERT_TRUE(TestWindowToScreen(field, xOf("123456", 3) + 1, midY(field), &sx, &sy));
+    TestMiddleClickScreen(sx, sy);
+    Idle();
+    EXPECT_EQ(ItemText(kFieldB), "1231.456");
+    EXPECT_EQ(Focus(), field);
+    EXPECT_EQ(A(), "1.5e+003") << "the source keeps its text";
+}
+
 TEST_F(EntryField, TheClipboardCarriesCodePage850AsUtf8) {
     OpenWith("\x7F\x9F");
     TestKeyChar('c', KC_CTRL);

@@ -77,6 +77,9 @@ TEST_F(DialogTest, FirstOpeningsShowTheInitialValues) {
         ASSERT_NE(dlg, 0u);
         EXPECT_FALSE(TestIsWindowEnabled(TestFrameWindow())) << "the main window waits for the dialog";
         for (const auto& [id, text] : c.fields) EXPECT_EQ(FieldText(dlg, id), text) << id;
+        // Task switchers and title bars name it: its template has no
+        // caption, so the main window's title.
+        EXPECT_EQ(TestHostTitle(dlg), "Vortane");
         // The first entry field has the focus.
         EXPECT_EQ(TestFocusWindow(), TestDialogItem(dlg, c.fields.front().first));
         Press(dlg, DID_CANCEL);
@@ -184,6 +187,7 @@ TEST_F(DialogTest, FailedThreadCreationShowsTheMessageOverTheDialog) {
     EXPECT_NE(box, dlg);
     EXPECT_TRUE(TestIsWindowShowing(dlg));
     EXPECT_FALSE(TestIsWindowEnabled(dlg)) << "the message box is modal over the dialog";
+    EXPECT_EQ(TestHostTitle(box), "Thread2") << "its caption names it for the desktop";
     EXPECT_EQ(dHenonA, 1.2) << "the typed values became current";
     EXPECT_EQ(DrawBlock.fStop, 0);
     EXPECT_TRUE(TypesMenuEnabled());

@@ -73,7 +73,7 @@ void CycleRunner::fail(const std::string& problem) {
 CycleRunner::Windows CycleRunner::windows() {
     Windows w;
     for (const WindowBox& b : x_.windowsOf(child_->pid())) {
-        if (b.name == "Vortane") {
+        if (!b.dialog) {
             w.hasMain = true;
             w.main = b;
         } else {

@@ -114,6 +114,9 @@ std::vector<WindowBox> XSession::windowsOf(pid_t pid) {
                 box.width = a.width;
                 box.height = a.height;
                 box.name = NameOf(display_, w);
+                Window transientFor = 0;
+                box.dialog =
+                    XGetTransientForHint(display_, w, &transientFor) && transientFor != 0 && transientFor != root;
                 out.push_back(box);
             } else if (depth < 2) {
                 self(self, w, depth + 1);

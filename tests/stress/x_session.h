@@ -15,6 +15,9 @@ struct WindowBox {
     int x = 0, y = 0;  // screen pels of the top-left corner, y downward
     int width = 0, height = 0;
     std::string name;
+    // Transient for another window of the program: a dialog or message box
+    // (they bear the main window's title).
+    bool dialog = false;
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 

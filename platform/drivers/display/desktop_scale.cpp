@@ -4,6 +4,8 @@
 #include <X11/Xresource.h>
 #include <wayland-client.h>
 
+#include "platform/drivers/display/wayland_maximised_probe.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -40,6 +42,12 @@ std::string X11XftDpi() {
     // on the scale.
     Display* d = XOpenDisplay(nullptr);
     if (!d) return std::string();
+    std::string dpi = X11XftDpiOf(d);
+    XCloseDisplay(d);
+    return dpi;
+}
+
+std::string X11XftDpiOf(Display* d) {
     std::string dpi;
     if (char* resources = XResourceManagerString(d)) {
         XrmInitialize();
@@ -51,7 +59,6 @@ std::string X11XftDpi() {
             XrmDestroyDatabase(db);
         }
     }
-    XCloseDisplay(d);
     return dpi;
 }
 
@@ -60,6 +67,8 @@ namespace {
 struct OutputScales {
     int largest = 1;
     std::vector<wl_output*> outputs;
+    bool activation = false;
+    wl_compositor* compositor = nullptr;
 };
 
 void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
@@ -76,6 +85,10 @@ const wl_output_listener kOutputListener = {outputGeometry, outputMode, outputDo
                                             outputDescription};
 
 void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+    auto* scales = static_cast<OutputScales*>(data);
+    if (std::strcmp(interface, "xdg_activation_v1") == 0) scales->activation = true;
+    if (std::strcmp(interface, wl_compositor_interface.name) == 0 && !scales->compositor)
+        scales->compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 1));
     // The scale event came with version 2.
     if (std::strcmp(interface, wl_output_interface.name) != 0 || version < 2) return;
     auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
@@ -87,19 +100,26 @@ const wl_registry_listener kRegistryListener = {global, globalRemove};
 
 }  // namespace
 
-int WaylandOutputScale() {
+int WaylandOutputScale() { return ProbeWaylandDesktop().scale; }
+
+WaylandDesktop ProbeWaylandDesktop() {
+    WaylandDesktop desktop;
     wl_display* d = wl_display_connect(nullptr);
-    if (!d) return 1;
+    if (!d) return desktop;
     OutputScales scales;
     wl_registry* registry = wl_display_get_registry(d);
     wl_registry_add_listener(registry, &kRegistryListener, &scales);
     // One round for the outputs to be announced, one for their events.
     wl_display_roundtrip(d);
     wl_display_roundtrip(d);
+    desktop.maximised = ProbeMaximisedContent(d, scales.compositor);
+    if (scales.compositor) wl_compositor_destroy(scales.compositor);
     for (wl_output* output : scales.outputs) wl_output_destroy(output);
     wl_registry_destroy(registry);
     wl_display_disconnect(d);
-    return std::clamp(scales.largest, 1, kMaxScale);
+    desktop.scale = std::clamp(scales.largest, 1, kMaxScale);
+    desktop.activation = scales.activation;
+    return desktop;
 }
 
 }  // namespace vpm::display

@@ -32,6 +32,9 @@ struct HostSpec {
     // A pulldown menu of transientFor: no decorations, no focus of its own,
     // placed where asked and never moved by the desktop.
     bool popup = false;
+    // The size asked is the only one (minimum = maximum): a dialog, which
+    // tiling desktops then float instead of tiling.
+    bool fixedSize = false;
 };
 
 // Host-side changes and input. Coordinates are pels of the host window's
@@ -101,7 +104,8 @@ public:
     // The part of the screen windows may use (without task bars, docks),
     // y downward.
     virtual PelRect usableArea() = 0;
-    // The decorations of a decorated host, where the driver knows them.
+    // The decorations of a decorated host when the desktop maximises it,
+    // where the driver knows them.
     virtual Insets decorations() = 0;
     // True where popup hosts are windows of their own (a pulldown may then
     // reach past its window); elsewhere pulldowns are composed into their
@@ -144,6 +148,11 @@ public:
 
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::string clipboardText() = 0;
+    // The primary selection, where the desktop has one (X11, and Wayland
+    // compositors with the protocol): the text selected last, which the
+    // middle button pastes. Elsewhere nothing is kept.
+    virtual void setPrimarySelectionText(const std::string&) {}
+    virtual std::string primarySelectionText() { return std::string(); }
 };
 
 // The driver of this process: the null display when the null drivers were

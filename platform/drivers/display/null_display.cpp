@@ -223,6 +223,16 @@ std::string NullDisplay::clipboardText() {
     return clipboard_;
 }
 
+void NullDisplay::setPrimarySelectionText(const std::string& utf8) {
+    std::lock_guard lock(mutex_);
+    primary_ = utf8;
+}
+
+std::string NullDisplay::primarySelectionText() {
+    std::lock_guard lock(mutex_);
+    return primary_;
+}
+
 void NullDisplay::inject(const Event& event) {
     std::lock_guard lock(mutex_);
     if (event.type == EventType::Minimized) {

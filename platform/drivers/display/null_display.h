@@ -50,6 +50,8 @@ public:
     void wake() override;
     void setClipboardText(const std::string& utf8) override;
     std::string clipboardText() override;
+    void setPrimarySelectionText(const std::string& utf8) override;
+    std::string primarySelectionText() override;
 
     // ---- for the test API; any thread --------------------------------------
     void inject(const Event& event);
@@ -109,6 +111,7 @@ private:
     HostId nextHost_ = 1;
     HostId active_ = 0;
     std::string clipboard_;
+    std::string primary_;
     unsigned long presents_ = 0;
 };
 

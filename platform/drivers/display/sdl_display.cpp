@@ -27,6 +27,8 @@
 #include "platform/drivers/display/wake_channel.h"
 #include "platform/drivers/display/x11_window_roles.h"
 #include "platform/drivers/display/x11_error_filter.h"
+#include "platform/drivers/display/x11_frame_probe.h"
+#include "platform/drivers/display/x11_window_icon.h"
 
 namespace vpm::display {
 
@@ -90,12 +92,17 @@ public:
         spare_.clear();
         presenters_.clear();
         ownerOf_.clear();
+        fixed_.clear();
+        parked_.clear();
         reuseWindows_ = false;
+        parkDialogs_ = false;
+        waylandMaximised_ = MaximisedContent();
         pending_.clear();
         translator_ = SdlEventTranslator();
         heldKeys_.clear();
         if (x11_) x11::RemoveErrorFilter();
         x11_ = false;
+        desktop_ = x11::DesktopFacts();
         scale_ = 1;
         geometryScale_ = 1;
         pixelTextures_ = false;
@@ -105,21 +112,19 @@ public:
 
     int scale() override { return scale_; }
 
+    // SDL gives the display's bounds in the units of window places and
+    // sizes: device pels on X11, logical ones on Wayland.
     void screenSize(int* width, int* height) override {
-        SDL_Rect r{0, 0, 1024 * scale_, 768 * scale_};
+        SDL_Rect r{0, 0, 1024 * geometryScale_, 768 * geometryScale_};
         SDL_GetDisplayBounds(0, &r);
-        *width = r.w / scale_;
-        *height = r.h / scale_;
+        *width = r.w / geometryScale_;
+        *height = r.h / geometryScale_;
     }
 
     PelRect usableArea() override {
-        SDL_Rect r{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
-            int w, h;
-            screenSize(&w, &h);
-            return PelRect{0, 0, w, h};
-        }
-        return PelRect{r.x / scale_, r.y / scale_, (r.x + r.w) / scale_, (r.y + r.h) / scale_};
+        const PelRect r = usableInSdlUnits();
+        const int k = geometryScale_;
+        return PelRect{r.x0 / k, r.y0 / k, r.x1 / k, r.y1 / k};
     }
 
     // SDL 2.26 makes X11 popup menus override-redirect windows of their
@@ -127,8 +132,20 @@ public:
     // have, so they stay overlays there.
     bool popupsSupported() override { return x11_; }
 
+    // Those of a maximised window where the window manager told them
+    // before our first window; else what a shown window learned.
     Insets decorations() override {
         const int k = geometryScale_;
+        if (x11_ && desktop_.windowManager)
+            return x11::LogicalFrame(usableInSdlUnits(), usableArea(), desktop_.maximisedFrame, k);
+        if (!x11_ && waylandMaximised_.known) {
+            // What a maximised window leaves for the content, as the
+            // compositor and libdecor told it; where it lies is the
+            // compositor's affair.
+            const PelRect usable = usableArea();
+            return Insets{0, std::max(usable.height() - waylandMaximised_.height, 0),
+                          std::max(usable.width() - waylandMaximised_.width, 0), 0};
+        }
         return Insets{insets_.left / k, insets_.top / k, insets_.right / k, insets_.bottom / k};
     }
 
@@ -155,13 +172,22 @@ public:
         if (pixelTextures_) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         SDL_Window* win = takeSpare(flags);
         if (win) {
+            parked_.erase(win);
             SDL_SetWindowTitle(win, spec.titleUtf8.c_str());
-            SDL_SetWindowSize(win, w, h);
+            if (fixed_.count(win) || spec.fixedSize)
+                fixSize(win, w, h);
+            else
+                SDL_SetWindowSize(win, w, h);
             SDL_SetWindowPosition(win, x, y);
         } else {
             win = SDL_CreateWindow(spec.titleUtf8.c_str(), x, y, w, h, flags);
+            if (win && spec.fixedSize) fixSize(win, w, h);
         }
         if (!win) return 0;
+        if (spec.fixedSize)
+            fixed_.insert(win);
+        else
+            fixed_.erase(win);
         connection_.learn(win);
         ownerOf_.erase(win);  // a kept window's old owner
         HostId id = nextId_++;
@@ -174,6 +200,7 @@ public:
             }
             if (x11_ && !spec.popup) x11::TypeAsDialog(win);
         }
+        if (x11_ && !spec.popup) x11::GiveProgramIcon(win);
         if (spec.decorated) learnInsets(win);
         return id;
     }
@@ -182,7 +209,7 @@ public:
         auto it = windows_.find(host);
         if (it == windows_.end()) return;
         if (reuseWindows_) {
-            SDL_HideWindow(it->second);
+            hide(it->second);
             spare_.push_back(it->second);
         } else if (x11_) {
             // Keys the server sent to the window before it went (typed
@@ -205,7 +232,19 @@ public:
             // A popup must not take the keyboard from the menu.
             if (!x11_ || !x11::MapWithoutFocus(w)) SDL_ShowWindow(w);
         } else if (show) {
+            // A parked window is still mapped: it only takes its size back.
+            if (auto parked = parked_.find(w); parked != parked_.end()) {
+                fixSize(w, parked->second.first, parked->second.second);
+                parked_.erase(parked);
+            }
             SDL_ShowWindow(w);
+            // SDL 2.26 on Wayland makes a window's toplevel anew each time
+            // it is shown, and what it was told before is lost: a dialog
+            // named its parent again here is kept above it and floated by
+            // tiling compositors. (Where it goes is the compositor's: some
+            // place a window before SDL can name its parent.)
+            if (auto owner = ownerOf_.find(w); !x11_ && owner != ownerOf_.end())
+                SDL_SetWindowModalFor(w, owner->second);
             SDL_RaiseWindow(w);
             if (SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE) learnInsets(w);
         } else {
@@ -221,7 +260,11 @@ public:
         SDL_Window* w = find(host);
         if (!w) return;
         SDL_SetWindowPosition(w, x * geometryScale_, y * geometryScale_);
-        SDL_SetWindowSize(w, std::max(width, 1) * geometryScale_, std::max(height, 1) * geometryScale_);
+        const int cw = std::max(width, 1) * geometryScale_, ch = std::max(height, 1) * geometryScale_;
+        if (fixed_.count(w))
+            fixSize(w, cw, ch);
+        else
+            SDL_SetWindowSize(w, cw, ch);
     }
 
     void setHostMinimumSize(HostId host, int width, int height) override {
@@ -321,6 +364,16 @@ public:
         return out;
     }
 
+    void setPrimarySelectionText(const std::string& utf8) override { SDL_SetPrimarySelectionText(utf8.c_str()); }
+
+    std::string primarySelectionText() override {
+        if (!SDL_HasPrimarySelectionText()) return std::string();
+        char* t = SDL_GetPrimarySelectionText();
+        std::string out = t ? t : "";
+        SDL_free(t);
+        return out;
+    }
+
 private:
     // An X server without a session resets itself when its last client
     // leaves, and a connection made during the reset is dropped: a start
@@ -356,13 +409,17 @@ private:
                 x11_ = true;
                 // X11 windows have one kind of pel: a scaled desktop gets
                 // windows scale times as large, drawn at that resolution.
-                scale_ = DesktopScale(std::getenv("GDK_SCALE"), X11XftDpi().c_str());
+                desktop_ = x11::ProbeDesktop();
+                scale_ = DesktopScale(std::getenv("GDK_SCALE"), desktop_.xftDpi.c_str());
                 geometryScale_ = scale_;
             } else {
                 // Wayland places and sizes windows in logical pels; the
                 // output's scale says how many pixels each one has.
                 const char* gdk = std::getenv("GDK_SCALE");
-                scale_ = gdk && *gdk ? DesktopScale(gdk, nullptr) : WaylandOutputScale();
+                const WaylandDesktop wayland = ProbeWaylandDesktop();
+                scale_ = gdk && *gdk ? DesktopScale(gdk, nullptr) : wayland.scale;
+                parkDialogs_ = !wayland.activation;
+                waylandMaximised_ = wayland.maximised;
                 geometryScale_ = 1;
                 pixelTextures_ = scale_ > 1;
             }
@@ -375,6 +432,52 @@ private:
             return true;
         }
         return false;
+    }
+
+    // The work area where the window manager names it, else SDL's.
+    PelRect usableInSdlUnits() {
+        if (x11_ && desktop_.workAreaKnown) return desktop_.workArea;
+        SDL_Rect r{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0)
+            return PelRect{r.x, r.y, r.x + r.w, r.y + r.h};
+        int w, h;
+        screenSize(&w, &h);
+        return PelRect{0, 0, w * geometryScale_, h * geometryScale_};
+    }
+
+    // A compositor without xdg-activation gives the keyboard to nobody when
+    // the window that has it is unmapped (weston gives it on only when a
+    // surface is destroyed, which SDL 2.26 cannot do safely, see
+    // reuseWindows_), and a window cannot ask for it. So a dialog that has
+    // the keyboard stays mapped when it closes, shrunk to one pel at its
+    // corner: the keys still come to us through it, and they go to the
+    // window the program has focused whichever surface brought them. The
+    // next dialog takes it over. False when the dialog is not one to park.
+    bool park(SDL_Window* w) {
+        if (!ownerOf_.count(w) || SDL_GetKeyboardFocus() != w) return false;
+        auto presenter = presenters_.find(w);
+        if (presenter == presenters_.end() || !presenter->second) return false;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(w, &width, &height);
+        parked_[w] = {width, height};
+        fixSize(w, 1, 1);
+        const std::vector<uint32_t> pels(static_cast<size_t>(scale_) * scale_, 0x00FFFFFFu);
+        Frame frame;
+        frame.pels = pels.data();
+        frame.pitch = static_cast<size_t>(scale_);
+        frame.width = frame.height = scale_;
+        presenter->second->copy(frame, frame.bounds());
+        presenter->second->show();
+        return true;
+    }
+
+    // The one size a fixed-size window may have. SDL clamps a new size to
+    // the old limits, so they open up first.
+    static void fixSize(SDL_Window* w, int width, int height) {
+        SDL_SetWindowMinimumSize(w, 1, 1);
+        SDL_SetWindowMaximumSize(w, width, height);
+        SDL_SetWindowSize(w, width, height);
+        SDL_SetWindowMinimumSize(w, width, height);
     }
 
     SDL_Window* find(HostId host) {
@@ -390,11 +493,14 @@ private:
         if (x11_ && owner != ownerOf_.end() && SDL_GetKeyboardFocus() == w &&
             (SDL_GetWindowFlags(owner->second) & SDL_WINDOW_SHOWN))
             SDL_SetWindowInputFocus(owner->second);
+        if (parkDialogs_ && (parked_.count(w) || park(w))) return;
         SDL_HideWindow(w);
     }
 
     void destroyWindow(SDL_Window* w) {
         presenters_.erase(w);
+        fixed_.erase(w);
+        parked_.erase(w);
         ownerOf_.erase(w);
         for (auto it = ownerOf_.begin(); it != ownerOf_.end();) it = it->second == w ? ownerOf_.erase(it) : std::next(it);
         // Requests for it may still be on their way over another
@@ -468,9 +574,13 @@ private:
     int geometryScale_ = 1;  // SDL's window places and sizes per logical pel
     bool pixelTextures_ = false;  // present through textures of the pixel size
     bool reuseWindows_ = false;
+    bool parkDialogs_ = false;  // see park()
+    MaximisedContent waylandMaximised_;  // learned before the first window
+    std::map<SDL_Window*, std::pair<int, int>> parked_;  // parked windows, their size before
     std::vector<SDL_Window*> spare_;
     std::vector<SDL_Window*> going_;  // hidden, destroyed after the next pump (X11)
     std::map<SDL_Window*, SDL_Window*> ownerOf_;  // a dialog's window, its owner's
+    std::set<SDL_Window*> fixed_;                 // windows of one size only
     DisplayConnection connection_;
     std::map<HostId, SDL_Window*> windows_;
     HostId nextId_ = 1;
@@ -481,6 +591,7 @@ private:
     // with the window (a Wayland window kept for reuse keeps its own).
     std::map<SDL_Window*, std::unique_ptr<SdlPresenter>> presenters_;
     Insets insets_;
+    x11::DesktopFacts desktop_;  // learned before the first window (X11)
 };
 
 }  // namespace

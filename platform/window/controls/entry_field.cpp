@@ -25,6 +25,7 @@ struct FieldState {
     bool tracking = false;  // selecting with mouse button 1 held
     bool focusByClick = false;
     bool changed = false;  // for EM_QUERYCHANGED
+    std::string offered;   // the selection last made the primary selection
 };
 
 ControlStates<FieldState>& states() {
@@ -84,8 +85,20 @@ int positionAt(HWND hwnd, const FieldState& s, int x) {
     return static_cast<int>(t.size());
 }
 
+// What the user selects becomes the primary selection, as in every X11
+// text field; the selection the focus makes does not, so opening a dialog
+// keeps what the user selected elsewhere.
+void offerSelection(HWND hwnd, FieldState& s) {
+    if (!s.model.hasSelection() || (styleOf(hwnd) & ES_UNREADABLE)) return;
+    std::string utf8 = Cp850ToUtf8(s.model.selectedText());
+    if (utf8 == s.offered) return;
+    PrimarySelectionSetText(utf8);
+    s.offered = std::move(utf8);
+}
+
 void afterMove(HWND hwnd, FieldState& s) {
     keepCaretVisible(hwnd, s);
+    offerSelection(hwnd, s);
     redraw(hwnd);
 }
 
@@ -123,8 +136,7 @@ void insertBytes(HWND hwnd, FieldState& s, const std::string& bytes) {
     if (r != EntryFieldModel::Insert::Refused) afterEdit(hwnd, s);
 }
 
-void paste(HWND hwnd, FieldState& s) {
-    std::string utf8 = ClipboardGetText();
+void pasteText(HWND hwnd, FieldState& s, const std::string& utf8) {
     if (utf8.empty()) return;
     std::string bytes;
     if (!Utf8LineToCp850(utf8, &bytes)) {
@@ -134,6 +146,8 @@ void paste(HWND hwnd, FieldState& s) {
     if (bytes.empty()) return;
     insertBytes(hwnd, s, bytes);
 }
+
+void paste(HWND hwnd, FieldState& s) { pasteText(hwnd, s, ClipboardGetText()); }
 
 void clearSelection(HWND hwnd, FieldState& s) {
     if (!s.model.hasSelection()) return;
@@ -331,6 +345,19 @@ MRESULT EntryFieldWndProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
         s->tracking = true;
         WinSetCapture(HWND_DESKTOP, hwnd);
         afterMove(hwnd, *s);
+        return TRUE;
+    }
+    case WM_MIDDLEBUTTONDOWN: {
+        // The primary selection goes in where the pointer is.
+        s->focusByClick = true;
+        WinSetFocus(HWND_DESKTOP, hwnd);
+        s = states().find(hwnd);
+        if (!s) return TRUE;
+        s->focusByClick = false;
+        endTracking(hwnd, *s);
+        s->model.moveTo(positionAt(hwnd, *s, mouseX(mp1)), false);
+        afterMove(hwnd, *s);
+        pasteText(hwnd, *s, PrimarySelectionGetText());
         return TRUE;
     }
     case WM_MOUSEMOVE:

@@ -42,6 +42,8 @@ VOID TestMouseMove(LONG sx, LONG sy);
 VOID TestMouseButton(LONG sx, LONG sy, BOOL fDown);
 // Press and release of button 1 at a screen point.
 VOID TestClickScreen(LONG sx, LONG sy);
+// The same with the middle button.
+VOID TestMiddleClickScreen(LONG sx, LONG sy);
 // The same at a point of a window (FALSE for an unknown window).
 BOOL TestClickWindow(HWND hwnd, LONG x, LONG y);
 // Screen point of a window's point.
