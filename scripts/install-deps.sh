@@ -31,6 +31,7 @@ arm64=(
   crossbuild-essential-arm64 qemu-user-static
   libsdl2-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64
   libgtest-dev:arm64 libx11-dev:arm64 libpng-dev:arm64 libxtst-dev:arm64
+  libdecor-0-dev:arm64 libdecor-0-plugin-1-cairo:arm64
 )
 
 case "${1:-}" in
