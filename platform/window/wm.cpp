@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/drivers/audio/audio.h"
 #include "platform/drivers/shutdown.h"
 #include "platform/graphics/surface.h"
 #include "platform/graphics/text.h"
@@ -51,6 +52,7 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     // Before the first thread of ours: nothing may read the environment
     // while it is written.
     display::Display().prepareEnvironment();
+    Audio().prepareEnvironment();
     // The frame's first layout needs the font; it loads while the display
     // opens, which mostly waits on the display server.
     text::PreloadSystemFont();

@@ -1,6 +1,7 @@
 // The SDL audio driver on SDL's dummy device and on one that cannot open:
-// either way a beep takes its time and comes back, and the device is opened
-// once whoever beeps first, until the driver is closed.
+// either way a beep takes its time and comes back; the device is opened
+// once whoever beeps first, and a device that would not open is tried
+// again at the next beep.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,20 +32,20 @@ void ExpectBeepsTakeTheirTime() {
 TEST(SdlAudio, BeepsOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ExpectBeepsTakeTheirTime();
-    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    const vpm::TonePlayerReport report = vpm::SdlAudioSettle();
     EXPECT_TRUE(report.deviceOpen);
     EXPECT_EQ(report.openAttempts, 1u);
-    EXPECT_EQ(report.tonesQueued, 2u) << "a 0 ms beep plays nothing";
+    EXPECT_EQ(report.tonesPlayed, 2u) << "a 0 ms beep plays nothing";
     EXPECT_EQ(report.tonesSilent, 0u);
 }
 
 TEST(SdlAudio, BeepsWithoutAnyDevice) {
     setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
     ExpectBeepsTakeTheirTime();
-    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    const vpm::TonePlayerReport report = vpm::SdlAudioSettle();
     EXPECT_FALSE(report.deviceOpen);
-    EXPECT_EQ(report.openAttempts, 1u) << "a device that failed is not tried again";
-    EXPECT_EQ(report.tonesQueued, 0u);
+    EXPECT_EQ(report.openAttempts, 2u) << "a device that failed is tried again at the next beep";
+    EXPECT_EQ(report.tonesPlayed, 0u);
     EXPECT_EQ(report.tonesSilent, 2u);
 }
 
@@ -53,9 +54,9 @@ TEST(SdlAudio, FirstBeepsFromSeveralThreadsOpenTheDeviceOnce) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 3; ++i) threads.emplace_back([] { vpm::SdlAudio().beep(880, 20); });
     for (auto& t : threads) t.join();
-    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    const vpm::TonePlayerReport report = vpm::SdlAudioSettle();
     EXPECT_EQ(report.openAttempts, 1u);
-    EXPECT_EQ(report.tonesQueued, 3u);
+    EXPECT_EQ(report.tonesPlayed, 3u);
 }
 
 TEST(SdlAudio, CloseReleasesTheDeviceAndALaterBeepOpensItAgain) {
@@ -66,10 +67,10 @@ TEST(SdlAudio, CloseReleasesTheDeviceAndALaterBeepOpensItAgain) {
     vpm::SdlAudio().close();
     EXPECT_FALSE(vpm::SdlAudioSettle().deviceOpen);
     vpm::SdlAudio().beep(440, 10);
-    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    const vpm::TonePlayerReport report = vpm::SdlAudioSettle();
     EXPECT_TRUE(report.deviceOpen);
     EXPECT_EQ(report.openAttempts, 2u);
-    EXPECT_EQ(report.tonesQueued, 2u);
+    EXPECT_EQ(report.tonesPlayed, 2u);
     vpm::SdlAudio().close();
 }
 
