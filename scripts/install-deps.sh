@@ -17,7 +17,7 @@ tests=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool weston openbox libx11-dev libpng-dev libxtst-dev
-  libdecor-0-plugin-1-cairo dbus-x11
+  libdecor-0-plugin-1-cairo dbus-x11 pulseaudio pulseaudio-utils
   desktop-file-utils appstream librsvg2-bin lintian dpkg-dev
 )
 

@@ -30,6 +30,7 @@ struct DeviceLog {
     int failOpens = 0;        // this many opens fail
     bool lose = false;        // the open device reports it is gone
     int opens = 0, closes = 0, plays = 0, inside = 0;
+    bool destroyed = false;
 
     void waitWhileHanging(std::unique_lock<std::mutex>& lock) {
         ++inside;
@@ -52,6 +53,11 @@ struct DeviceLog {
 class FakeDevice final : public vpm::ToneDevice {
 public:
     explicit FakeDevice(std::shared_ptr<DeviceLog> log) : log_(std::move(log)) {}
+    ~FakeDevice() override {
+        std::lock_guard lock(log_->mutex);
+        log_->destroyed = true;
+        log_->changed.notify_all();
+    }
     bool open() override {
         std::unique_lock lock(log_->mutex);
         ++log_->opens;
@@ -172,23 +178,27 @@ TEST(TonePlayer, ADeviceThatFailedOrWasLostIsOpenedAgainAtTheNextTone) {
 }
 
 TEST(TonePlayer, CloseGivesUpOnADeviceThatHangsAndLaterTonesAreDropped) {
-    PlayerWithFake p;
-    p.log->hang = true;  // a stopped server: the connect never returns
-    p.player.play(Tone{440, 200});
-    ASSERT_TRUE(p.log->waitInside());
+    auto log = std::make_shared<DeviceLog>();
+    auto player = std::make_unique<vpm::TonePlayer>(std::make_unique<FakeDevice>(log));
+    log->hang = true;  // a stopped server: the connect never returns
+    player->play(Tone{440, 200});
+    ASSERT_TRUE(log->waitInside());
     bool ended = true;
-    EXPECT_TRUE(ReturnsWhileTheDeviceHangs([&] { ended = p.player.close(50ms); }));
+    EXPECT_TRUE(ReturnsWhileTheDeviceHangs([&] { ended = player->close(50ms); }));
     EXPECT_FALSE(ended);
     EXPECT_TRUE(ReturnsWhileTheDeviceHangs([&] {
-        p.player.play(Tone{440, 200});
-        EXPECT_FALSE(p.player.alarm(Tone{880, 40}));
+        player->play(Tone{440, 200});
+        EXPECT_FALSE(player->alarm(Tone{880, 40}));
     }));
-    // The server resumes: the player left behind ends by itself and
-    // plays nothing more.
-    p.log->release();
-    std::unique_lock lock(p.log->mutex);
-    EXPECT_TRUE(p.log->changed.wait_for(lock, 10s, [&] { return p.log->closes == 1; }));
-    EXPECT_EQ(p.log->opens, 1);
+    // The server resumes: the player left behind ends by itself without
+    // touching the device again (the process may be ending around it).
+    player.reset();
+    log->release();
+    std::unique_lock lock(log->mutex);
+    EXPECT_TRUE(log->changed.wait_for(lock, 10s, [&] { return log->destroyed; }));
+    EXPECT_EQ(log->opens, 1);
+    EXPECT_EQ(log->plays, 0);
+    EXPECT_EQ(log->closes, 0);
 }
 
 TEST(TonePlayer, ClosesInTimeWhenTheDeviceAnswersAndOpensAgainLater) {

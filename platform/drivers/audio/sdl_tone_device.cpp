@@ -20,6 +20,7 @@ namespace {
 constexpr int kWantedRate = 48000;
 constexpr double kAmplitude = 0.25 * 32767.0;  // a moderate volume
 constexpr double kFadeSeconds = 0.005;         // ramps that keep the tone from clicking
+constexpr int kLeadInMs = 10;
 
 class SdlToneDevice final : public ToneDevice {
 public:
@@ -38,6 +39,10 @@ public:
             return false;
         }
         rate_ = have.freq > 0 ? have.freq : kWantedRate;
+        // A new stream's first milliseconds may be skipped while it starts
+        // (pulseaudio does): let them be silence, not the tone's ramp.
+        std::vector<int16_t> leadIn(static_cast<size_t>(rate_) * kLeadInMs / 1000, 0);
+        SDL_QueueAudio(device_, leadIn.data(), static_cast<Uint32>(leadIn.size() * sizeof(int16_t)));
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }

@@ -60,6 +60,16 @@ void TonePlayer::play(const Tone& tone) {
     s.wake.notify_one();
 }
 
+namespace {
+// A player left behind that comes back from its device touches it no
+// more: the process may be ending around it.
+template <class Shared>
+bool abandonedNow(Shared& s) {
+    std::lock_guard lock(s.mutex);
+    return s.abandoned;
+}
+}  // namespace
+
 void TonePlayer::Run(const std::shared_ptr<Shared>& shared) {
     Shared& s = *shared;
     ToneDevice& device = *s.device;
@@ -85,6 +95,7 @@ void TonePlayer::Run(const std::shared_ptr<Shared>& shared) {
             ++attempts;
             open = device.open();
         }
+        if (abandonedNow(s)) return;
         if (open) device.play(tone);
         std::lock_guard lock(s.mutex);
         s.report.openAttempts += attempts;
