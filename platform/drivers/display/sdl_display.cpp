@@ -27,6 +27,8 @@
 #include "platform/drivers/display/wake_channel.h"
 #include "platform/drivers/display/x11_window_roles.h"
 #include "platform/drivers/display/x11_error_filter.h"
+#include "platform/drivers/display/x11_visual_choice.h"
+#include "platform/drivers/resource_failure.h"
 
 namespace vpm::display {
 
@@ -352,6 +354,8 @@ private:
             // default.
             if (name == "x11") {
                 SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                std::string noVisual;
+                if (!x11::UseADrawableVisual(&noVisual)) ExitForMissingResource("a window", noVisual);
                 x11::InstallErrorFilter();
                 x11_ = true;
                 // X11 windows have one kind of pel: a scaled desktop gets

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/drivers/resource_failure.h"
 #include "platform/graphics/page_aligned.h"
 
 namespace vpm::display {
 
 namespace {
 
-bool directFormat(Uint32 format) {
-    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-}
+// Our pels as they are. A 32-bit visual's alpha must be made opaque (a
+// compositor takes it as the window's transparency): converted.
+bool directFormat(Uint32 format) { return format == SDL_PIXELFORMAT_RGB888; }
 
 // Rows of another pel format (a 16-bit screen): composed one row at a
 // time, then converted.
@@ -30,7 +31,8 @@ public:
 
     void copy(const Frame& frame, const PelRect& dirty) override {
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
-        if (!screen) return;
+        // Without it the window would stay black, or show what was there.
+        if (!screen) ExitForMissingResource("the window's surface", SDL_GetError());
         // The window may already have another size than the frame (a
         // resize on its way): copy what both have.
         Frame f = frame;
