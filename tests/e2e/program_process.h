@@ -28,6 +28,7 @@ public:
     // Sends a signal to the program (SIGTERM: as a session ending it).
     void signal(int sig);
     std::string stderrText() const;  // what it printed on stderr so far
+    pid_t pid() const { return pid_; }
 
 private:
     void start(const std::vector<EnvChange>& changes);

@@ -7,10 +7,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <signal.h>
+
 #include <optional>
 #include <string>
 
+#include "platform/drivers/display/shared_image_privacy.h"
 #include "program_process.h"
+#include "program_spawn.h"
 #include "test_display.h"
 #include "wait_for.h"
 #include "x11_screen.h"
@@ -76,7 +80,33 @@ TEST(ScreenDepth, ShowsThePictureOrSaysInOneLineThatItCannot) {
     EXPECT_TRUE(WaitFor([&] { return MiddlePel(window) == 0xFFFFFFu; }, 10000))
         << "the middle of the window is " << std::hex << MiddlePel(window).value_or(0) << ", not the white picture; "
         << program.stderrText();
-    screen.requestClose(window);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitExit(20000), 0) << program.stderrText();
+}
+
+// The window's pels in shared memory are the user's alone: no segment of
+// the program's can be attached by another user.
+TEST(ScreenDepth, TheWindowsSharedImagesAreTheUsersAlone) {
+    const TestDisplay& display = PrepareTestDisplay();
+    if (!display.usable) GTEST_SKIP() << display.whyNot;
+    if (ScreenDepth() == 8) GTEST_SKIP() << "no window on this screen";
+    X11Screen screen;
+    ASSERT_TRUE(screen.ok());
+    ProgramProcess program;
+    ASSERT_TRUE(WaitFor([&] { return screen.windowNamed("Vortane").has_value(); }, 20000)) << program.stderrText();
+    const unsigned long window = screen.windowNamed("Vortane")->id;
+    ASSERT_TRUE(WaitFor([&] { return MiddlePel(window) == 0xFFFFFFu; }, 10000));
+    // A new window size makes a new image: between the old one's end and
+    // the new one's start there is none.
+    std::vector<vpm::display::SharedSegment> ours;
+    EXPECT_TRUE(WaitFor([&] {
+        ours.clear();
+        for (const auto& s : vpm::display::ParseSharedSegments(FileText("/proc/sysvipc/shm")))
+            if (s.creator == program.pid()) ours.push_back(s);
+        return !ours.empty();
+    }, 5000)) << "the X server has shared memory: the window's pels go through it";
+    for (const auto& s : ours) EXPECT_EQ(s.mode & 077, 0u) << "segment " << s.id << " has mode " << std::oct << s.mode;
+    program.signal(SIGTERM);
     EXPECT_EQ(program.waitExit(20000), 0) << program.stderrText();
 }
 

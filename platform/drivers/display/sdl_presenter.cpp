@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/drivers/display/shared_image_privacy.h"
 #include "platform/drivers/resource_failure.h"
 #include "platform/graphics/page_aligned.h"
 
@@ -42,8 +43,10 @@ public:
         if (r.empty()) return;
         if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
         if (screen != mapped_) {
-            // A new window surface (the first frame, or a new size): its
-            // pages are mapped in at once rather than by the copy's faults.
+            // A new window surface (the first frame, or a new size), with
+            // a new shared image behind it on X11.
+            KeepSharedImagesPrivate();
+            // Its pages are mapped in at once rather than by the copy's faults.
             if (r.width() == screen->w && r.height() == screen->h)
                 MapInForWriting(screen->pixels, static_cast<size_t>(screen->pitch) * static_cast<size_t>(screen->h));
             mapped_ = screen;
