@@ -275,7 +275,9 @@ public:
                 return true;
             }
             SDL_Event e;
-            if (!SDL_PollEvent(&e)) {
+            const bool got = SDL_PollEvent(&e);
+            connection_.exitIfLost();
+            if (!got) {
                 // That poll pumped everything the server had sent.
                 destroyGoingWindows();
                 return false;
