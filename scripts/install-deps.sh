@@ -11,7 +11,7 @@ set -euo pipefail
 
 build_and_run=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libxau-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
 )
 tests=(
   libgtest-dev libbenchmark-dev

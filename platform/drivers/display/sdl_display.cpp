@@ -24,6 +24,7 @@
 #include "platform/drivers/display/sdl_presenter.h"
 #include "platform/drivers/display/session_bus.h"
 #include "platform/drivers/display/video_choice.h"
+#include "platform/drivers/display/video_start.h"
 #include "platform/drivers/display/wake_channel.h"
 #include "platform/drivers/display/x11_window_roles.h"
 #include "platform/drivers/display/x11_error_filter.h"
@@ -326,23 +327,8 @@ public:
     }
 
 private:
-    // An X server without a session resets itself when its last client
-    // leaves, and a connection made during the reset is dropped: a start
-    // at that moment would fail although the server is there. A few more
-    // tries over about a second get past it; a server that is really
-    // missing still gets its message soon.
-    static constexpr int kConnectDelaysMs[] = {0, 50, 100, 200, 400, 800};
-
     bool startVideo(const std::string& name, std::string* lastError) {
-        for (int delay : kConnectDelaysMs) {
-            if (delay) SDL_Delay(static_cast<Uint32>(delay));
-            // Named explicitly: SDL must never fall back to an off-screen
-            // driver on its own.
-            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-                *lastError = SDL_GetError();
-                continue;
-            }
+        if (StartVideoSubsystem(name, lastError)) {
             const char* got = SDL_GetCurrentVideoDriver();
             if (!got || name != got) {
                 SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
