@@ -3,7 +3,8 @@
 # with AddressSanitizer + UndefinedBehaviorSanitizer, and with
 # ThreadSanitizer. Then the parser's fuzzer for a bounded time, the
 # end-to-end tests of the real program on a virtual X server, and the
-# installation and Debian package of a release build.
+# installation and Debian package of a release build, which also runs the
+# program under tight limits of descriptors and memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -35,10 +36,10 @@ scripts/fuzz.sh
 echo "== end-to-end on Xvfb"
 scripts/e2e.sh build-asan
 
-echo "== installation and Debian package (release build in build-rel)"
+echo "== installation, Debian package and resource limits (release build in build-rel)"
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTANE_BENCH=OFF >/dev/null
-cmake --build build-rel -j"$jobs" --target install_checks
-ctest --test-dir build-rel -j"$jobs" --output-on-failure -L 'install|package'
+cmake --build build-rel -j"$jobs" --target install_checks e2e_limits_test
+ctest --test-dir build-rel -j"$jobs" --output-on-failure -L 'install|package|e2e_limits'
 
 echo "== stress on Xvfb with busy cores"
 scripts/stress.sh 20 "$(date -u +%Y%m%d)"  # bounded stress, 20 cycles a build and mode; the seed is the UTC date

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/drivers/process_limits.h"
 #include "platform/graphics/text_draw.h"
 #include "platform/graphics/text_font.h"
 #include "platform/graphics/text_font_lookup.h"
@@ -99,10 +100,19 @@ const Font& ActiveFont() {
     return *font;
 }
 
+// Descriptors the display's start takes while a preload runs beside it
+// (the wake channel, the connections), with those of fontconfig's files.
+constexpr int kDescriptorsForAPreload = 16;
+
 void PreloadSystemFont() {
     std::lock_guard<std::mutex> lock(preloadMutex);
     if (preloadStarted) return;
     preloadStarted = true;
+    // Where descriptors are scarce the font loads at its first use
+    // instead, on the main thread once the display is open: side by side
+    // the two would race for what is left, and which one ran out would
+    // change from start to start.
+    if (FreeDescriptors(kDescriptorsForAPreload) < kDescriptorsForAPreload) return;
     // The display library sets and restores the process's locale while it
     // opens (for its input method), and setlocale is not safe against
     // another thread's locale-dependent calls; fontconfig parses numbers

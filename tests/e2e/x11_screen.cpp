@@ -130,6 +130,23 @@ std::optional<WindowBox> X11Screen::windowNamed(const std::string& name) {
     return all.back();
 }
 
+std::optional<WindowBox> X11Screen::windowNamedOf(const std::string& name, long pid) {
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    for (const WindowBox& b : windowsNamed(name)) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, b.id, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) != Success)
+            continue;
+        const bool ours = data && format == 32 && items == 1 && *reinterpret_cast<long*>(data) == pid;
+        if (data) XFree(data);
+        if (ours) return b;
+    }
+    return std::nullopt;
+}
+
 Shot X11Screen::shot() {
     Shot s;
     if (!display_) return s;

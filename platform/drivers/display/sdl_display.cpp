@@ -53,6 +53,7 @@ public:
 
     bool open(std::string* error) override {
         if (opened_) return true;
+        WakeChannel::MakeOrExit();
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const char* x11 = std::getenv("DISPLAY");
         std::vector<std::string> candidates = VideoDriverCandidates(wayland, x11);
@@ -164,7 +165,8 @@ public:
         } else {
             win = SDL_CreateWindow(spec.titleUtf8.c_str(), x, y, w, h, flags);
         }
-        if (!win) return 0;
+        // Nothing would show, and a modal loop would wait for it for ever.
+        if (!win) ExitForMissingResource("a window", SDL_GetError());
         connection_.learn(win);
         ownerOf_.erase(win);  // a kept window's old owner
         HostId id = nextId_++;

@@ -4,8 +4,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/drivers/process_limits.h"
 
 namespace vpm::display::x11 {
 
@@ -36,7 +41,13 @@ bool ChooseVisual(const VisualInfo& defaultVisual, const VisualInfo* visuals, in
 
 bool UseADrawableVisual(std::string* why) {
     Display* d = XOpenDisplay(nullptr);
-    if (!d) return true;  // SDL's own connection says what is wrong
+    if (!d) {
+        // SDL's connection is there already: what failed is ours, and
+        // without it the window might be black.
+        *why = std::string("a second connection to the display failed") +
+               (FreeDescriptors(1) == 0 ? ": " + std::string(std::strerror(EMFILE)) : "");
+        return false;
+    }
     const int screen = DefaultScreen(d);
     Visual* def = DefaultVisual(d, screen);
     XVisualInfo want{};

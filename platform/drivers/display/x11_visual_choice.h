@@ -21,7 +21,8 @@ bool ChooseVisual(const VisualInfo& defaultVisual, const VisualInfo* visuals, in
                   std::string* why);
 
 // Looks at the screen of DISPLAY and sets SDL's window visual when the
-// default one will not do. False (and why) when no visual will.
+// default one will not do. False (and why) when no visual will, or when
+// the screen cannot be looked at (no descriptor for the connection).
 bool UseADrawableVisual(std::string* why);
 
 }  // namespace vpm::display::x11
