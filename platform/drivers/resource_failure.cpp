@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 
 namespace vpm {
 
@@ -19,6 +22,35 @@ void ExitForMissingResource(const std::string& what, const std::string& why) {
     std::fflush(stderr);
     (void)!write(2, line.data(), line.size());
     _exit(1);
+}
+
+namespace {
+
+std::terminate_handler previousTerminate = nullptr;
+
+[[noreturn]] void OnTerminate() {
+    if (std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            static const char line[] = "vortane: out of memory\n";
+            (void)!write(2, line, sizeof line - 1);
+            _exit(1);
+        } catch (...) {
+        }
+    }
+    if (previousTerminate) previousTerminate();
+    std::abort();
+}
+
+}  // namespace
+
+void ReportUncaughtOutOfMemory() {
+    static const bool installed = [] {
+        previousTerminate = std::set_terminate(OnTerminate);
+        return true;
+    }();
+    (void)installed;
 }
 
 }  // namespace vpm

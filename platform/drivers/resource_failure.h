@@ -16,4 +16,9 @@ namespace vpm {
 // The line itself.
 std::string MissingResourceLine(const std::string& what, const std::string& why);
 
+// From now on, memory that runs out where nothing catches it (on any
+// thread) ends the program with "vortane: out of memory" and 1 rather than
+// an abort; every other uncaught exception still aborts.
+void ReportUncaughtOutOfMemory();
+
 }  // namespace vpm

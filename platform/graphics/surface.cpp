@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/pel_memory.h"
+
 namespace vpm {
 
 namespace detail {
@@ -48,7 +50,7 @@ size_t PitchFor(int width) {
 
 Surface::Pels Surface::allocatePels(size_t pitch, int height) {
     const size_t count = pitch * static_cast<size_t>(height);
-    return Pels(PageAlignedAllocator<uint32_t>().allocate(count), FreePels{count});
+    return Pels(AllocatePels(count), FreePels{count});
 }
 
 Surface::Surface(int width, int height, uint32_t fill, int scale)

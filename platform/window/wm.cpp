@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/drivers/audio/audio.h"
+#include "platform/drivers/resource_failure.h"
 #include "platform/drivers/shutdown.h"
 #include "platform/graphics/surface.h"
 #include "platform/graphics/text.h"
@@ -49,6 +50,7 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     // One queue: the main thread's. Another thread asking gets none.
     if (wm::running.load()) return wm::OnMainThread() ? wm::currentQueue : NULLHANDLE;
 
+    ReportUncaughtOutOfMemory();
     // Before the first thread of ours: nothing may read the environment
     // while it is written.
     display::Display().prepareEnvironment();

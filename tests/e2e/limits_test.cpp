@@ -1,8 +1,8 @@
 // The program under the limits a user or a service manager sets on a
-// process (ulimit -n), set on the child as prlimit does: at each it
-// either shows its window with the white picture and ends with 0 when the
-// session ends it, or it says in one line of its own what it could not
-// make and ends with 1. Never a crash, never a wait without a
+// process (ulimit -n, ulimit -v), set on the child as prlimit does: at
+// each it either shows its window with the white picture and ends with 0
+// when the session ends it, or it says in one line of its own what it
+// could not make and ends with 1. Never a crash, never a wait without a
 // window or one that ignores the end, never another window's pels.
 //
 // Only an uninstrumented build can run under such limits: the sanitizers
@@ -12,15 +12,19 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "private_xvfb.h"
 #include "program_process.h"
 #include "test_display.h"
 #include "wait_for.h"
 #include "x11_screen.h"
 
 namespace {
+
+constexpr unsigned long kMiB = 1024 * 1024;
 
 // One line of the program's own, saying what it could not make.
 bool OneLineOfOurs(const std::string& err) {
@@ -86,6 +90,22 @@ protected:
 TEST_F(Limits, FewFileDescriptors) {
     for (unsigned long n : {4, 5, 6, 7, 8, 10, 16})
         ExpectTheWindowOrOneLine({{RLIMIT_NOFILE, n}}, "ulimit -n " + std::to_string(n));
+}
+
+TEST_F(Limits, LittleAddressSpace) {
+    for (unsigned long mib : {32, 40, 48, 64, 96})
+        ExpectTheWindowOrOneLine({{RLIMIT_AS, mib * kMiB}}, "ulimit -v " + std::to_string(mib * 1024));
+}
+
+// A 3840 x 2160 screen, where a window grown to the screen needs 33 MB of
+// pels twice over (ours and the display library's).
+TEST_F(Limits, LittleAddressSpaceOnABigScreen) {
+    if (!PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    PrivateXvfb big("3840x2160x24");
+    ASSERT_TRUE(big.ok());
+    setenv("DISPLAY", big.display().c_str(), 1);
+    for (unsigned long mib : {96, 128, 160})
+        ExpectTheWindowOrOneLine({{RLIMIT_AS, mib * kMiB}}, "ulimit -v " + std::to_string(mib * 1024), true);
 }
 
 }  // namespace
