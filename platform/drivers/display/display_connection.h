@@ -31,6 +31,9 @@ public:
     // quit, and the program would end as if closed.
     void exitIfLost() const;
 
+    // The Xlib Display* of SDL's connection, null when not on X11.
+    void* x11Display() const { return kind_ == Kind::X11 ? display_ : nullptr; }
+
     // The X11 window behind an SDL window, 0 when not on X11.
     static unsigned long X11WindowOf(SDL_Window* window);
 

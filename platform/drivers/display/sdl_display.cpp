@@ -20,6 +20,7 @@
 #include "platform/drivers/display/display_connection.h"
 #include "platform/drivers/display/null_display.h"
 #include "platform/drivers/display/quit_signals.h"
+#include "platform/drivers/display/sdl_clipboard.h"
 #include "platform/drivers/display/sdl_events.h"
 #include "platform/drivers/display/sdl_presenter.h"
 #include "platform/drivers/display/session_bus.h"
@@ -104,6 +105,7 @@ public:
         geometryScale_ = 1;
         pixelTextures_ = false;
         connection_ = DisplayConnection();
+        clipboard_ = SdlClipboard();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
@@ -318,15 +320,9 @@ public:
 
     void wake() override { WakeChannel::Process().raise(); }
 
-    void setClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    void setClipboardText(const std::string& utf8) override { clipboard_.set(connection_, utf8); }
 
-    std::string clipboardText() override {
-        if (!SDL_HasClipboardText()) return std::string();
-        char* t = SDL_GetClipboardText();
-        std::string out = t ? t : "";
-        SDL_free(t);
-        return out;
-    }
+    std::string clipboardText(size_t maxBytes) override { return clipboard_.text(connection_, maxBytes); }
 
 private:
     bool startVideo(const std::string& name, std::string* lastError) {
@@ -466,6 +462,7 @@ private:
     std::vector<SDL_Window*> going_;  // hidden, destroyed after the next pump (X11)
     std::map<SDL_Window*, SDL_Window*> ownerOf_;  // a dialog's window, its owner's
     DisplayConnection connection_;
+    SdlClipboard clipboard_;
     std::map<HostId, SDL_Window*> windows_;
     HostId nextId_ = 1;
     SdlEventTranslator translator_;

@@ -124,7 +124,8 @@ void insertBytes(HWND hwnd, FieldState& s, const std::string& bytes) {
 }
 
 void paste(HWND hwnd, FieldState& s) {
-    std::string utf8 = ClipboardGetText();
+    // One character more than fits tells a paste cut short from a whole one.
+    std::string utf8 = ClipboardGetText(static_cast<size_t>(s.model.room()) + 1);
     if (utf8.empty()) return;
     std::string bytes;
     if (!Utf8LineToCp850(utf8, &bytes)) {
