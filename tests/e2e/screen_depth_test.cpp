@@ -7,8 +7,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <signal.h>
-
 #include <optional>
 #include <string>
 
@@ -75,12 +73,16 @@ TEST(ScreenDepth, ShowsThePictureOrSaysInOneLineThatItCannot) {
                        "24 or 32 bits\n");
         return;
     }
-    ASSERT_TRUE(WaitFor([&] { return screen.windowNamed("Vortane").has_value(); }, 20000)) << program.stderrText();
-    const unsigned long window = screen.windowNamed("Vortane")->id;
+    // Its own window: the other test of this screen may run beside it.
+    std::optional<WindowBox> box;
+    ASSERT_TRUE(WaitFor([&] { return (box = screen.windowNamedOf("Vortane", program.pid())).has_value(); }, 20000))
+        << program.stderrText();
+    const unsigned long window = box->id;
     EXPECT_TRUE(WaitFor([&] { return MiddlePel(window) == 0xFFFFFFu; }, 10000))
         << "the middle of the window is " << std::hex << MiddlePel(window).value_or(0) << ", not the white picture; "
         << program.stderrText();
-    program.signal(SIGTERM);
+    // Closed as a window manager's close button does (without one here).
+    screen.requestClose(window);
     EXPECT_EQ(program.waitExit(20000), 0) << program.stderrText();
 }
 
@@ -93,8 +95,11 @@ TEST(ScreenDepth, TheWindowsSharedImagesAreTheUsersAlone) {
     X11Screen screen;
     ASSERT_TRUE(screen.ok());
     ProgramProcess program;
-    ASSERT_TRUE(WaitFor([&] { return screen.windowNamed("Vortane").has_value(); }, 20000)) << program.stderrText();
-    const unsigned long window = screen.windowNamed("Vortane")->id;
+    // Its own window: the other test of this screen may run beside it.
+    std::optional<WindowBox> box;
+    ASSERT_TRUE(WaitFor([&] { return (box = screen.windowNamedOf("Vortane", program.pid())).has_value(); }, 20000))
+        << program.stderrText();
+    const unsigned long window = box->id;
     ASSERT_TRUE(WaitFor([&] { return MiddlePel(window) == 0xFFFFFFu; }, 10000));
     // A new window size makes a new image: between the old one's end and
     // the new one's start there is none.
@@ -106,7 +111,8 @@ TEST(ScreenDepth, TheWindowsSharedImagesAreTheUsersAlone) {
         return !ours.empty();
     }, 5000)) << "the X server has shared memory: the window's pels go through it";
     for (const auto& s : ours) EXPECT_EQ(s.mode & 077, 0u) << "segment " << s.id << " has mode " << std::oct << s.mode;
-    program.signal(SIGTERM);
+    // Closed as a window manager's close button does (without one here).
+    screen.requestClose(window);
     EXPECT_EQ(program.waitExit(20000), 0) << program.stderrText();
 }
 
