@@ -38,8 +38,8 @@ scripts/e2e.sh build-asan
 
 echo "== installation, Debian package and resource limits (release build in build-rel)"
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTANE_BENCH=OFF >/dev/null
-cmake --build build-rel -j"$jobs" --target install_checks e2e_limits_test
-ctest --test-dir build-rel -j"$jobs" --output-on-failure -L 'install|package|e2e_limits'
+cmake --build build-rel -j"$jobs" --target install_checks e2e_limits_test e2e_screen_depth_test
+ctest --test-dir build-rel -j"$jobs" --output-on-failure -L 'install|package|e2e_limits|e2e_depth'
 
 echo "== stress on Xvfb with busy cores"
 scripts/stress.sh 20 "$(date -u +%Y%m%d)"  # bounded stress, 20 cycles a build and mode; the seed is the UTC date

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "platform/drivers/display/shared_image_privacy.h"
@@ -87,7 +88,9 @@ TEST(ScreenDepth, ShowsThePictureOrSaysInOneLineThatItCannot) {
 }
 
 // The window's pels in shared memory are the user's alone: no segment of
-// the program's can be attached by another user.
+// the program's can be attached by another user, after any number of new
+// window sizes. SDL makes each segment open to all; the program takes that
+// away as soon as the server has attached it, a moment later.
 TEST(ScreenDepth, TheWindowsSharedImagesAreTheUsersAlone) {
     const TestDisplay& display = PrepareTestDisplay();
     if (!display.usable) GTEST_SKIP() << display.whyNot;
@@ -101,16 +104,32 @@ TEST(ScreenDepth, TheWindowsSharedImagesAreTheUsersAlone) {
         << program.stderrText();
     const unsigned long window = box->id;
     ASSERT_TRUE(WaitFor([&] { return MiddlePel(window) == 0xFFFFFFu; }, 10000));
-    // A new window size makes a new image: between the old one's end and
-    // the new one's start there is none.
     std::vector<vpm::display::SharedSegment> ours;
-    EXPECT_TRUE(WaitFor([&] {
+    const auto allPrivate = [&] {
         ours.clear();
         for (const auto& s : vpm::display::ParseSharedSegments(FileText("/proc/sysvipc/shm")))
             if (s.creator == program.pid()) ours.push_back(s);
+        for (const auto& s : ours)
+            if (s.mode & 077) return false;
         return !ours.empty();
-    }, 5000)) << "the X server has shared memory: the window's pels go through it";
-    for (const auto& s : ours) EXPECT_EQ(s.mode & 077, 0u) << "segment " << s.id << " has mode " << std::oct << s.mode;
+    };
+    const auto modes = [&] {
+        std::ostringstream all;
+        for (const auto& s : ours) all << ' ' << s.id << ':' << std::oct << s.mode << std::dec;
+        return ours.empty() ? std::string(" none (the window's pels do not go through shared memory)") : all.str();
+    };
+    EXPECT_TRUE(WaitFor(allPrivate, 5000)) << "segments and their modes:" << modes();
+    // Each new window size makes a new image, and SDL may put the new
+    // surface where the old one was.
+    for (int i = 1; i <= 10; ++i) {
+        const int w = 600 + 37 * i, h = 400 + 23 * i;
+        Xdotool("windowsize " + std::to_string(window) + " " + std::to_string(w) + " " + std::to_string(h));
+        ASSERT_TRUE(WaitFor([&] {
+            const auto b = screen.windowById(window);
+            return b && b->width == w && b->height == h && MiddlePel(window) == 0xFFFFFFu;
+        }, 10000)) << "size " << i;
+        EXPECT_TRUE(WaitFor(allPrivate, 5000)) << "after size " << i << ", segments and their modes:" << modes();
+    }
     // Closed as a window manager's close button does (without one here).
     screen.requestClose(window);
     EXPECT_EQ(program.waitExit(20000), 0) << program.stderrText();
