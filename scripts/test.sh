@@ -3,7 +3,8 @@
 # with AddressSanitizer + UndefinedBehaviorSanitizer, and with
 # ThreadSanitizer. Then the parser's fuzzer for a bounded time, the
 # end-to-end tests of the real program on a virtual X server, the
-# installation and Debian package of a release build, and an arm64 cross
+# installation and Debian package of a release build (which also runs the
+# program under tight limits of descriptors and memory), and an arm64 cross
 # build whose unit, program, end-to-end and package tests run under qemu
 # (scripts/test-arm64.sh).
 set -euo pipefail
@@ -37,10 +38,10 @@ scripts/fuzz.sh
 echo "== end-to-end on Xvfb"
 scripts/e2e.sh build-asan
 
-echo "== installation and Debian package (release build in build-rel)"
+echo "== installation, Debian package and resource limits (release build in build-rel)"
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTANE_BENCH=OFF >/dev/null
-cmake --build build-rel -j"$jobs" --target install_checks
-ctest --test-dir build-rel -j"$jobs" --output-on-failure -L 'install|package'
+cmake --build build-rel -j"$jobs" --target install_checks e2e_limits_test e2e_screen_depth_test
+ctest --test-dir build-rel -j"$jobs" --output-on-failure -L 'install|package|e2e_limits|e2e_depth'
 
 echo "== arm64: cross build, its tests under qemu, its Debian package"
 scripts/test-arm64.sh build-arm64

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "platform/graphics/gpi_objects.h"
+#include "platform/graphics/pel_memory.h"
 
 using namespace vpm;
 
@@ -30,6 +31,8 @@ HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER pbmpNew, ULONG flOptions, PBY
         return GPI_ERROR;
     }
     if (static_cast<long long>(h.cx) * h.cy > kMaxBitmapPels) return GPI_ERROR;
+    // A bitmap of a sensible size that finds no memory ends the program
+    // (its caller never looks at the result, and would show nothing).
     try {
         auto bm = std::make_shared<Bitmap>();
         bm->width = h.cx;
@@ -39,7 +42,7 @@ HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER pbmpNew, ULONG flOptions, PBY
         bm->surface = std::make_shared<Surface>(bm->width, bm->height, kBackgroundRgb);
         return Bitmaps().add(std::move(bm));
     } catch (const std::bad_alloc&) {
-        return GPI_ERROR;
+        ExitForMissingPels("a bitmap", h.cx, h.cy);
     }
 }
 

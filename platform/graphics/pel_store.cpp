@@ -1,6 +1,7 @@
 #include "platform/graphics/pel_store.h"
 
 #include "platform/graphics/page_aligned.h"
+#include "platform/graphics/pel_memory.h"
 
 namespace vpm {
 
@@ -25,9 +26,10 @@ PelStore::PelStore(int width, int height)
       pitch_(PitchFor(width_)),
       pels_(Allocate(pitch_ * static_cast<size_t>(height_))) {}
 
-// The one place where a surface's pels get their memory.
+// The one place where a surface's pels get their memory (std::bad_alloc
+// when they cannot be had: see pel_memory.h).
 PelStore::Pels PelStore::Allocate(size_t count) {
-    return Pels(PageAlignedAllocator<uint32_t>().allocate(count), Free{count});
+    return Pels(AllocatePels(count), Free{count});
 }
 
 void PelStore::Free::operator()(uint32_t* p) const { PageAlignedAllocator<uint32_t>().deallocate(p, count); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+
 namespace vpm {
 
 namespace {

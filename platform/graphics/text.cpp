@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/drivers/process_limits.h"
+#include "platform/drivers/resource_failure.h"
 #include "platform/graphics/text_draw.h"
 #include "platform/graphics/text_font.h"
 #include "platform/graphics/text_font_lookup.h"
@@ -31,7 +33,13 @@ SystemFace& systemFace() {
     return *face;
 }
 
+// What the font's lookup and rendering may take at most (they take about
+// a megabyte): fontconfig crashes where an allocation fails, so under a
+// memory limit it starts only with that much room.
+constexpr size_t kFontLoadBytes = 8u << 20;
+
 std::unique_ptr<Font> LoadSystemFont() {
+    if (MemoryLimited() && !RoomFor(kFontLoadBytes)) ExitForMissingResource("the system font", "out of memory");
     FontFile file;
     std::string error = "fontconfig found no font";
     if (FindSystemFontFile(&file)) {
@@ -99,10 +107,19 @@ const Font& ActiveFont() {
     return *font;
 }
 
+// Descriptors the display's start takes while a preload runs beside it
+// (the wake channel, the connections), with those of fontconfig's files.
+constexpr int kDescriptorsForAPreload = 16;
+
 void PreloadSystemFont() {
     std::lock_guard<std::mutex> lock(preloadMutex);
     if (preloadStarted) return;
     preloadStarted = true;
+    // Where memory or descriptors are scarce the font loads at its first
+    // use instead, on the main thread once the display is open: side by
+    // side the two would race for what is left, and which one ran out
+    // would change from start to start.
+    if (MemoryLimited() || FreeDescriptors(kDescriptorsForAPreload) < kDescriptorsForAPreload) return;
     // The display library sets and restores the process's locale while it
     // opens (for its input method), and setlocale is not safe against
     // another thread's locale-dependent calls; fontconfig parses numbers

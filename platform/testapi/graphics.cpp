@@ -4,6 +4,7 @@
 
 #include "platform/graphics/device_area.h"
 #include "platform/graphics/gpi_objects.h"
+#include "platform/graphics/pel_memory.h"
 
 using namespace vpm;
 
@@ -142,6 +143,8 @@ BOOL TestReadDcPels(HDC hdc, TESTPELS* out) {
     const bool found = DcTarget(hdc, &t);
     return ReadPels(found, t, out);
 }
+
+VOID TestFailPelAllocation(ULONG ulSkipped) { vpm::FailPelAllocation(static_cast<int>(ulSkipped)); }
 
 BOOL TestWriteBitmapPels(HBITMAP hbm, const TESTPELS& pels) {
     std::shared_ptr<Bitmap> bm = Bitmaps().find(hbm);

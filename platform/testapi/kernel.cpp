@@ -19,6 +19,8 @@ BOOL TestWaitForBeeps(ULONG ulCount, LONG lTimeoutMs) {
 
 VOID TestSetBeepWait(BOOL fWait) { vpm::NullAudioSetWait(fWait != FALSE); }
 
+VOID TestHoldBeeps(BOOL fHold) { vpm::NullAudioHold(fHold != FALSE); }
+
 VOID TestFailNextThreadCreation(VOID) { vpm::kernel::FailNextThreadCreation(); }
 
 ULONG TestRunningThreadCount(VOID) { return static_cast<ULONG>(vpm::kernel::RunningThreadCount()); }

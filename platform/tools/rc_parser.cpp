@@ -1,5 +1,6 @@
 #include "rc_parser.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -12,7 +13,9 @@ namespace vrc {
 namespace {
 
 // A macro's value may name other macros; this bounds a chain that loops.
-constexpr int kMaxMacroDepth = 32;
+// Macros whose values name other macros, one within the next: a long
+// plain chain is fine, and only this bounds the parser's recursion.
+constexpr int kMaxMacroDepth = 256;
 // Bounds '(' and '-' nesting, so no input can exhaust the stack.
 constexpr int kMaxNesting = 256;
 
@@ -133,9 +136,17 @@ private:
     int64_t Name(const Token& name, const Token& site, int depth) {
         if (const Macro* macro = pp_.FindMacro(name.text)) {
             if (macro->body.empty()) Fail(site, "'" + name.text + "' is defined without a value");
-            if (depth >= kMaxMacroDepth) Fail(site, "'" + name.text + "' is defined in terms of itself");
+            // The macros being expanded, outermost first: meeting one of
+            // them again is a loop, however long the way round.
+            if (std::find(expanding_.begin(), expanding_.end(), name.text) != expanding_.end())
+                Fail(site, "'" + name.text + "' is defined in terms of itself");
+            if (depth >= kMaxMacroDepth)
+                Fail(site, "macros nested too deeply (more than " + std::to_string(kMaxMacroDepth) + " levels) at '" +
+                               name.text + "'");
             TokenCursor inner{&macro->body, 0};
+            expanding_.push_back(name.text);
             int64_t v = Expression(inner, site, depth + 1);
+            expanding_.pop_back();
             if (inner.pos != macro->body.size())
                 Fail(site, "the value of '" + name.text + "' is not a plain expression");
             return v;
@@ -312,6 +323,7 @@ private:
     std::set<std::pair<uint16_t, uint16_t>> ids_;
     Token endOfMacro_;
     int nesting_ = 0;
+    std::vector<std::string> expanding_;  // the macros being expanded, outermost first
 };
 
 }  // namespace

@@ -5,9 +5,14 @@
 //
 // Exit status: 0 done, 1 the script has an error (reported as
 // file:line: error: ...), 2 the command line is wrong or a file cannot be
-// written. On failure no output file is left behind.
+// written (or exists and is not a regular file). On failure no output file
+// is left behind.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,24 +29,37 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-// Writes through a temporary file so a reader never sees half a file.
+// Writes through a temporary file so a reader never sees half a file. The
+// temporary file has a name of its own (never one that an existing link
+// could point elsewhere) and replaces the output by a rename.
 bool WriteFileAtomically(const std::string& path, const std::string& contents) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << contents;
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
+    std::string temp = path + ".tmp.XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    // The file is as readable as one the compiler would make.
+    const mode_t mask = umask(0);
+    umask(mask);
+    const bool written = done == contents.size() && fchmod(fd, 0666 & ~mask) == 0;
+    if (close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;
     }
     return true;
+}
+
+// An output that exists must be a regular file: a rename over a device
+// node (as root) or a symbolic link would replace it by our file.
+bool UsableOutput(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
 }
 
 // Make's rule syntax: blanks in a path are escaped.
@@ -87,6 +105,12 @@ int main(int argc, char** argv) {
     }
     if (script.empty()) return Usage("no script given");
     if (output.empty()) return Usage("no output file given (-o)");
+    for (const std::string* path : {&output, &depfile}) {
+        if (!path->empty() && !UsableOutput(*path)) {
+            std::cerr << "vrc: '" << *path << "' exists and is not a regular file\n";
+            return 2;
+        }
+    }
 
     std::string source;
     std::vector<std::string> filesRead;

@@ -2,8 +2,10 @@
 #include "platform/window/host.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
+#include "platform/graphics/pel_memory.h"
 #include "platform/window/window_table.h"
 #include "platform/window/wm.h"
 
@@ -44,7 +46,12 @@ bool CreateHost(HWND hwnd, const display::HostSpec& spec) {
         w->cx = placed.width();
         w->cy = placed.height();
     }
-    host->surface = std::make_shared<Surface>(atLeastOne(w->cx), atLeastOne(w->cy), 0x00FFFFFFu, wm::Driver().scale());
+    try {
+        host->surface =
+            std::make_shared<Surface>(atLeastOne(w->cx), atLeastOne(w->cy), 0x00FFFFFFu, wm::Driver().scale());
+    } catch (const std::bad_alloc&) {
+        ExitForMissingPels("a window surface", atLeastOne(w->cx), atLeastOne(w->cy));
+    }
     host->damage.setListener([] { wm::Driver().wake(); });
     {
         std::lock_guard lock(host->surface->mutex());
@@ -73,7 +80,11 @@ void ResizeHostSurface(HWND hwnd) {
     Surface& s = *w->host->surface;
     std::lock_guard lock(s.mutex());
     if (s.logicalWidth() != atLeastOne(w->cx) || s.logicalHeight() != atLeastOne(w->cy)) {
-        s.resize(atLeastOne(w->cx), atLeastOne(w->cy), 0x00FFFFFFu);
+        try {
+            s.resize(atLeastOne(w->cx), atLeastOne(w->cy), 0x00FFFFFFu);
+        } catch (const std::bad_alloc&) {
+            ExitForMissingPels("a window surface", atLeastOne(w->cx), atLeastOne(w->cy));
+        }
         s.markDirtyDevice(s.bounds());
     }
 }

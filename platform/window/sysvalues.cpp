@@ -31,7 +31,8 @@ LONG WinQuerySysValue(HWND, SHORT iSysValue) {
 }
 
 BOOL WinAlarm(HWND, USHORT) {
-    // A short high beep, the same for every kind of alarm.
-    Audio().beep(880, 40);
+    // A short high beep, the same for every kind of alarm, handed to the
+    // player: a window refusing keys never waits for a sound.
+    Audio().alarm(880, 40);
     return TRUE;
 }

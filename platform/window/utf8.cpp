@@ -23,6 +23,19 @@ void AppendUtf8(std::string& out, char32_t ch) {
     }
 }
 
+size_t WholeUtf8Length(const std::string& s) {
+    size_t lead = s.size();
+    size_t following = 0;
+    while (lead > 0 && following < 3 && (static_cast<unsigned char>(s[lead - 1]) & 0xC0) == 0x80) {
+        --lead;
+        ++following;
+    }
+    if (lead == 0) return s.size();
+    const auto b = static_cast<unsigned char>(s[lead - 1]);
+    const size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+    return following + 1 < length ? lead - 1 : s.size();
+}
+
 char32_t NextUtf8(const std::string& s, size_t* pos) {
     size_t i = *pos;
     unsigned char b0 = static_cast<unsigned char>(s[i]);

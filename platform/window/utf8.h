@@ -10,5 +10,8 @@ void AppendUtf8(std::string& out, char32_t ch);
 // sequence gives U+FFFD and moves by one byte.
 char32_t NextUtf8(const std::string& s, size_t* pos);
 std::string Cp850ToUtf8(const std::string& cp850);
+// The length of s without a last character that was cut short (the start
+// of a longer text); whatever else is malformed stays for NextUtf8.
+size_t WholeUtf8Length(const std::string& s);
 
 }  // namespace vpm

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/drivers/audio/audio.h"
+#include "platform/drivers/resource_failure.h"
 #include "platform/drivers/shutdown.h"
 #include "platform/graphics/surface.h"
 #include "platform/graphics/text.h"
@@ -48,9 +50,11 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     // One queue: the main thread's. Another thread asking gets none.
     if (wm::running.load()) return wm::OnMainThread() ? wm::currentQueue : NULLHANDLE;
 
+    ReportUncaughtOutOfMemory();
     // Before the first thread of ours: nothing may read the environment
     // while it is written.
     display::Display().prepareEnvironment();
+    Audio().prepareEnvironment();
     // The frame's first layout needs the font; it loads while the display
     // opens, which mostly waits on the display server.
     text::PreloadSystemFont();

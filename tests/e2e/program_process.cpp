@@ -19,9 +19,11 @@ ProgramProcess::ProgramProcess(bool noDisplay) {
     start(changes);
 }
 
-ProgramProcess::ProgramProcess(const std::vector<EnvChange>& changes) { start(changes); }
+ProgramProcess::ProgramProcess(const std::vector<EnvChange>& changes, const std::vector<ChildLimit>& limits) {
+    start(changes, limits);
+}
 
-void ProgramProcess::start(const std::vector<EnvChange>& changes) {
+void ProgramProcess::start(const std::vector<EnvChange>& changes, const std::vector<ChildLimit>& limits) {
     static int started = 0;
     errPath_ = "/tmp/vortane-e2e-" + std::to_string(getpid()) + "-" + std::to_string(started++) + ".err";
     std::vector<std::string> env;
@@ -53,7 +55,7 @@ void ProgramProcess::start(const std::vector<EnvChange>& changes) {
     for (auto& kv : env) envp.push_back(kv.data());
     envp.push_back(nullptr);
 
-    pid_ = SpawnProgram(VORTANE_BINARY, envp.data(), errPath_);
+    pid_ = SpawnProgram(VORTANE_BINARY, envp.data(), errPath_, limits);
 }
 
 ProgramProcess::~ProgramProcess() {

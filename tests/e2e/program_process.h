@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "program_spawn.h"
+
 // A variable of the program's environment set to a value, or unset.
 struct EnvChange {
     std::string name;
@@ -19,7 +21,7 @@ public:
     explicit ProgramProcess(bool noDisplay = false);
     // Starts it with these changes to the test's environment (they win
     // over the leak-check default below).
-    explicit ProgramProcess(const std::vector<EnvChange>& changes);
+    explicit ProgramProcess(const std::vector<EnvChange>& changes, const std::vector<ChildLimit>& limits = {});
     ~ProgramProcess();  // kills it if it still runs
     // Waits up to timeoutMs for the exit; the exit status (0..255), -1 on a
     // signal or time-out.
@@ -28,9 +30,10 @@ public:
     // Sends a signal to the program (SIGTERM: as a session ending it).
     void signal(int sig);
     std::string stderrText() const;  // what it printed on stderr so far
+    pid_t pid() const { return pid_; }
 
 private:
-    void start(const std::vector<EnvChange>& changes);
+    void start(const std::vector<EnvChange>& changes, const std::vector<ChildLimit>& limits = {});
 
     pid_t pid_ = -1;
     int status_ = -1;

@@ -77,6 +77,12 @@ public:
         }
         if (!runtimeDir_.empty()) std::filesystem::remove_all(runtimeDir_);
     }
+    void killNow() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
     bool socketReady() const { return std::filesystem::exists(runtimeDir_ + "/" + kSocket); }
     const std::string& runtimeDir() const { return runtimeDir_; }
     static constexpr const char* kSocket = "vortane-e2e";
@@ -250,6 +256,17 @@ TEST_P(ProgramOnWayland, DrawsAHenonRunOpenedByKeysAndClosesWithZero) {
     Xdotool("key alt+F4");
     EXPECT_EQ(program->waitExit(20000), 0) << program->stderrText();
     EXPECT_EQ(WithoutLibdecorNotes(program->stderrText()), "") << "no report of a sanitizer and no line of a library";
+}
+
+// A compositor that dies ends the program as a lost X server does.
+TEST_P(ProgramOnWayland, ALostCompositorEndsItWithOneAndOneLine) {
+    if (GetParam().decorations || GetParam().leakCheck || GetParam().scale != 1) GTEST_SKIP() << "one case is enough";
+    startProgram();
+    ASSERT_TRUE(WaitFor([&] { return WhiteBox(screen->shot(), output).has_value(); }, 30000))
+        << "no window of the program; stderr: " << program->stderrText();
+    weston->killNow();
+    EXPECT_EQ(program->waitExit(20000), 1);
+    EXPECT_EQ(WithoutLibdecorNotes(program->stderrText()), "vortane: lost the connection to the display\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramOnWayland,

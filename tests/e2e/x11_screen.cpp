@@ -130,6 +130,35 @@ std::optional<WindowBox> X11Screen::windowNamed(const std::string& name) {
     return all.back();
 }
 
+// The _NET_WM_PID a window was given, 0 when none.
+static long WindowPid(Display* d, Window w) {
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && format == 32 && items == 1)
+        pid = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
+
+std::optional<WindowBox> X11Screen::windowNamedOf(const std::string& name, long pid) {
+    for (const WindowBox& b : windowsNamed(name))
+        if (WindowPid(display_, b.id) == pid) return b;
+    return std::nullopt;
+}
+
+std::vector<WindowBox> X11Screen::windowsOf(long pid) {
+    std::vector<WindowBox> out;
+    for (const WindowBox& b : topLevels())
+        if (WindowPid(display_, b.id) == pid) out.push_back(b);
+    return out;
+}
+
 Shot X11Screen::shot() {
     Shot s;
     if (!display_) return s;

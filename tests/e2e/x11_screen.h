@@ -32,6 +32,11 @@ public:
     // Mapped top-level windows whose name is exactly `name`.
     std::vector<WindowBox> windowsNamed(const std::string& name);
     std::optional<WindowBox> windowNamed(const std::string& name);
+    // The one of them a process made (its _NET_WM_PID): tests that run
+    // side by side on one server each find their own program's window.
+    std::optional<WindowBox> windowNamedOf(const std::string& name, long pid);
+    // All mapped top-level windows a process made.
+    std::vector<WindowBox> windowsOf(long pid);
     // All mapped top-level windows, topmost last.
     std::vector<WindowBox> topLevels();
     // Any window by id, wherever a window manager put it (screen place).

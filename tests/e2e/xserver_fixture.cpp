@@ -1,7 +1,9 @@
 // The CTest fixture of the end-to-end tests: starts a private Xvfb before
 // them and stops it after them.
 //
-//   e2e_xserver start STATE   starts Xvfb on a free display, waits until it
+//   e2e_xserver start STATE [SCALE [DEPTH]]
+//                             starts Xvfb on a free display (of that many
+//                             bits per pel, 24 unless told), waits until it
 //                             answers, writes its display and pid to STATE;
 //                             without Xvfb installed, writes why into STATE
 //                             (the tests then skip) and exits with
@@ -134,7 +136,7 @@ bool AnnounceScale(const std::string& display, int scale) {
     return true;
 }
 
-int Start(const std::string& statePath, int scale) {
+int Start(const std::string& statePath, int scale, int depth) {
     // A server left by an interrupted run goes first.
     XServerState old;
     if (ReadXServerState(statePath, &old) && old.pid > 0) StopXvfb(old.pid);
@@ -167,7 +169,8 @@ int Start(const std::string& statePath, int scale) {
         if (fds[1] == 3) fcntl(3, F_SETFD, 0);
         else dup2(fds[1], 3);
         // The same logical screen at every scale.
-        const std::string size = std::to_string(1280 * scale) + "x" + std::to_string(1024 * scale) + "x24";
+        const std::string size =
+            std::to_string(1280 * scale) + "x" + std::to_string(1024 * scale) + "x" + std::to_string(depth);
         execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", size.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
@@ -215,8 +218,9 @@ int Stop(const std::string& statePath) {
 
 int main(int argc, char** argv) {
     const std::string command = argc >= 3 ? argv[1] : "";
-    if (command == "start" && argc <= 4) return Start(argv[2], argc == 4 ? std::max(1, std::atoi(argv[3])) : 1);
+    if (command == "start" && argc <= 5)
+        return Start(argv[2], argc >= 4 ? std::max(1, std::atoi(argv[3])) : 1, argc == 5 ? std::atoi(argv[4]) : 24);
     if (command == "stop" && argc == 3) return Stop(argv[2]);
-    std::fprintf(stderr, "usage: e2e_xserver start STATE_FILE [SCALE] | stop STATE_FILE\n");
+    std::fprintf(stderr, "usage: e2e_xserver start STATE_FILE [SCALE [DEPTH]] | stop STATE_FILE\n");
     return 2;
 }

@@ -27,7 +27,7 @@ protected:
     }
     std::string clipboard() {
         std::string s;
-        OnMain([&] { s = vpm::ClipboardGetText(); });
+        OnMain([&] { s = vpm::ClipboardGetText(1000); });
         return s;
     }
 };

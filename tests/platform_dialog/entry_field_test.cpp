@@ -32,7 +32,7 @@ protected:
     ULONG beeps() { return TestBeepCount(); }
     std::string clipboard() {
         std::string s;
-        OnMain([&] { s = vpm::ClipboardGetText(); });
+        OnMain([&] { s = vpm::ClipboardGetText(1000); });
         return s;
     }
     void setClipboard(const std::string& utf8) {
@@ -193,7 +193,7 @@ TEST_F(EntryField, CutCopyAndPasteThroughTheClipboard) {
 TEST_F(EntryField, SelectingOwnsThePrimarySelectionAndTheMiddleButtonPastesIt) {
     auto primary = [this] {
         std::string t;
-        OnMain([&] { t = vpm::PrimarySelectionGetText(); });
+        OnMain([&] { t = vpm::PrimarySelectionGetText(64); });
         return t;
     };
     OnMain([] { vpm::PrimarySelectionSetText("elsewhere"); });
@@ -248,6 +248,22 @@ TEST_F(EntryField, APasteStopsAtTheLimitWithABeep) {
     Idle();
     EXPECT_EQ(A(), "123456789");
     EXPECT_EQ(beeps(), before + 1);
+}
+
+// However much is offered, a paste takes the first characters that fit:
+// only their start is read, and where that ends inside a character (of
+// three bytes here) the paste is not taken for a malformed text.
+TEST_F(EntryField, AHugePasteTakesTheFirstCharactersThatFit) {
+    OpenWith("12");
+    Key(VK_END);
+    std::string huge;
+    for (int i = 0; i < (1 << 20) / 3; ++i) huge += "\xE2\x94\x80";  // U+2500, code page 850's 0xC4
+    setClipboard(huge);
+    ULONG before = beeps();
+    TestKeyChar('v', KC_CTRL);
+    Idle();
+    EXPECT_EQ(A(), "12" + std::string(7, '\xC4'));
+    EXPECT_EQ(beeps(), before + 1) << "cut short at the limit";
 }
 
 TEST_F(EntryField, TypedCharactersOutsideCodePage850AreRefusedWithABeep) {

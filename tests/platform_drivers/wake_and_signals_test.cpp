@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <thread>
@@ -33,6 +35,28 @@ TEST(WakeChannel, ARaiseFromAnotherThreadIsSeenOnceOnItsFd) {
     EXPECT_TRUE(wake.drain()) << "three raises are one wake";
     EXPECT_FALSE(wake.drain());
     EXPECT_FALSE(Readable(wake.fd(), 0));
+}
+
+// With a descriptor limit of the lowest free number, none is left.
+void MakeTheChannelWithNoDescriptorLeft() {
+    const int lowest = dup(0);
+    close(lowest);
+    rlimit none{};
+    none.rlim_cur = none.rlim_max = static_cast<rlim_t>(lowest);
+    setrlimit(RLIMIT_NOFILE, &none);
+    WakeChannel::MakeOrExit();
+}
+
+// Without it the main thread would never hear of posts from other threads
+// or of a signal: with no descriptor left, the program says so and ends.
+TEST(WakeChannel, WithNoDescriptorLeftTheProgramSaysSoInOneLineAndEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MakeTheChannelWithNoDescriptorLeft();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^vortane: cannot make the wake-up channel: Too many open files\n$");
 }
 
 TEST(QuitSignals, EachOfTermIntHupBecomesOneQuitRequestAndAWake) {

@@ -2,6 +2,8 @@
 // it, selection rules, and what stale or made-up handles get.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gpi_fixture.h"
 #include "platform/graphics/device.h"
 #include "tests/support/area_context.h"
@@ -55,6 +57,21 @@ TEST(GpiSetup, BadBitmapHeadersMakeNoBitmap) {
     const HBITMAP hbm = GpiCreateBitmap(picture.hps, &good, 0, nullptr, nullptr);
     EXPECT_NE(hbm, GPI_ERROR);
     EXPECT_TRUE(GpiDeleteBitmap(hbm));
+}
+
+// A bitmap of a sensible size whose memory cannot be had ends the program
+// with one line: its caller would only show nothing where the picture goes.
+TEST(GpiSetup, ABitmapWithoutMemoryEndsTheProgramWithOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    MemoryPicture picture(8, 8);
+    BITMAPINFOHEADER h{12, 640, 480, 1, 24};
+    EXPECT_EXIT(
+        {
+            TestFailPelAllocation(0);
+            GpiCreateBitmap(picture.hps, &h, 0, nullptr, nullptr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^vortane: cannot make a bitmap of 640 x 480 pels: out of memory\n$");
 }
 
 TEST(GpiSetup, BadPresentationSpaceOptionsMakeNoSpace) {

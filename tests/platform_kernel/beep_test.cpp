@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/drivers/audio/null_audio.h"
 #include "platform/drivers/selection.h"
 #include "platform/kernel.h"
+#include "platform/pm.h"
 #include "platform/testapi/kernel.h"
 
 namespace {
@@ -60,6 +62,21 @@ TEST(Beep, BeepsFromSeveralThreadsAreAllRecorded) {
     EXPECT_TRUE(TestWaitForBeeps(100, 10000));
     for (auto& t : threads) t.join();
     EXPECT_EQ(TestBeepCount(), 100u);
+}
+
+// A full entry field refuses every further key with an alarm, on the main
+// thread: an alarm that waited for the sound would freeze the window.
+TEST(Beep, AnAlarmNeverWaitsForTheSound) {
+    TestHoldBeeps(TRUE);  // a sound server that hangs
+    auto alarms = std::async(std::launch::async, [] {
+        for (int i = 0; i < 1000; ++i) WinAlarm(HWND_DESKTOP, WA_ERROR);
+    });
+    const bool returned = alarms.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    TestHoldBeeps(FALSE);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(TestBeepCount(), 1000u) << "the null driver records every alarm";
+    EXPECT_EQ(TestBeeps()[0].frequency, 880u);
+    EXPECT_EQ(TestBeeps()[0].duration, 40u);
 }
 
 TEST(Beep, WaitingForBeepsThatDoNotComeTimesOut) {

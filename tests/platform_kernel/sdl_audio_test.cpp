@@ -1,6 +1,7 @@
 // The SDL audio driver on SDL's dummy device and on one that cannot open:
-// either way a beep takes its time and comes back, and the device is opened
-// once whoever beeps first, until the driver is closed.
+// either way a beep takes its time and comes back; the device is opened
+// once whoever beeps first, and a device that would not open is tried
+// again at the next beep.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,20 +33,20 @@ void ExpectBeepsTakeTheirTime() {
 TEST(SdlAudio, BeepsOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ExpectBeepsTakeTheirTime();
-    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    const vpm::TonePlayerReport report = vpm::SdlAudioSettle();
     EXPECT_TRUE(report.deviceOpen);
     EXPECT_EQ(report.openAttempts, 1u);
-    EXPECT_EQ(report.tonesQueued, 2u) << "a 0 ms beep plays nothing";
+    EXPECT_EQ(report.tonesPlayed, 2u) << "a 0 ms beep plays nothing";
     EXPECT_EQ(report.tonesSilent, 0u);
 }
 
 TEST(SdlAudio, BeepsWithoutAnyDevice) {
     setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
     ExpectBeepsTakeTheirTime();
-    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    const vpm::TonePlayerReport report = vpm::SdlAudioSettle();
     EXPECT_FALSE(report.deviceOpen);
-    EXPECT_EQ(report.openAttempts, 1u) << "a device that failed is not tried again";
-    EXPECT_EQ(report.tonesQueued, 0u);
+    EXPECT_EQ(report.openAttempts, 2u) << "a device that failed is tried again at the next beep";
+    EXPECT_EQ(report.tonesPlayed, 0u);
     EXPECT_EQ(report.tonesSilent, 2u);
 }
 
@@ -53,9 +55,9 @@ TEST(SdlAudio, FirstBeepsFromSeveralThreadsOpenTheDeviceOnce) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 3; ++i) threads.emplace_back([] { vpm::SdlAudio().beep(880, 20); });
     for (auto& t : threads) t.join();
-    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    const vpm::TonePlayerReport report = vpm::SdlAudioSettle();
     EXPECT_EQ(report.openAttempts, 1u);
-    EXPECT_EQ(report.tonesQueued, 3u);
+    EXPECT_EQ(report.tonesPlayed, 3u);
 }
 
 TEST(SdlAudio, CloseReleasesTheDeviceAndALaterBeepOpensItAgain) {
@@ -66,26 +68,23 @@ TEST(SdlAudio, CloseReleasesTheDeviceAndALaterBeepOpensItAgain) {
     vpm::SdlAudio().close();
     EXPECT_FALSE(vpm::SdlAudioSettle().deviceOpen);
     vpm::SdlAudio().beep(440, 10);
-    const vpm::SdlAudioReport report = vpm::SdlAudioSettle();
+    const vpm::TonePlayerReport report = vpm::SdlAudioSettle();
     EXPECT_TRUE(report.deviceOpen);
     EXPECT_EQ(report.openAttempts, 2u);
-    EXPECT_EQ(report.tonesQueued, 2u);
+    EXPECT_EQ(report.tonesPlayed, 2u);
     vpm::SdlAudio().close();
 }
 
-// On a machine without a sound card libasound would print its complaints;
-// with a card it prints nothing anyway. Either way stderr stays empty.
-TEST(SdlAudio, AlsaWithoutACardPrintsNothing) {
-    setenv("SDL_AUDIODRIVER", "alsa", 1);
+// What f prints on stderr.
+template <class F>
+std::string StderrOf(F f) {
     char path[] = "/tmp/vortane-alsa-XXXXXX";
     const int capture = mkstemp(path);
-    ASSERT_GE(capture, 0);
+    if (capture < 0) return "(no capture)";
     std::fflush(stderr);
     const int saved = dup(2);
     dup2(capture, 2);
-    vpm::SdlAudio().beep(440, 10);
-    vpm::SdlAudioSettle();
-    vpm::SdlAudio().close();
+    f();
     std::fflush(stderr);
     dup2(saved, 2);
     close(saved);
@@ -94,7 +93,48 @@ TEST(SdlAudio, AlsaWithoutACardPrintsNothing) {
     std::stringstream text;
     text << in.rdbuf();
     unlink(path);
-    EXPECT_EQ(text.str(), "");
+    return text.str();
+}
+
+// On a machine without a sound card libasound would print its complaints;
+// with a card it prints nothing anyway. Either way stderr stays empty.
+TEST(SdlAudio, AlsaWithoutACardPrintsNothing) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    EXPECT_EQ(StderrOf([] {
+                  vpm::SdlAudio().beep(440, 10);
+                  vpm::SdlAudioSettle();
+                  vpm::SdlAudio().close();
+              }),
+              "");
+}
+
+// Left to itself the sound library would look for a server in the home
+// and temporary folders, making its own folders there (or printing that
+// it cannot). Without a server it makes nothing and says nothing.
+TEST(SdlAudio, WithoutASoundServerNothingIsMadeAndNothingPrinted) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("vortane-home-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "home");
+    fs::create_directories(root / "tmp");
+    for (const char* missingHome : {"", "/no/such/home"}) {
+        SCOPED_TRACE(*missingHome ? "a missing home" : "an empty home");
+        setenv("HOME", *missingHome ? missingHome : (root / "home").c_str(), 1);
+        setenv("TMPDIR", (root / "tmp").c_str(), 1);
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("PULSE_SERVER");
+        unsetenv("SDL_AUDIODRIVER");
+        vpm::SdlAudio().prepareEnvironment();
+        EXPECT_EQ(StderrOf([] {
+                      vpm::SdlAudio().beep(440, 10);
+                      EXPECT_FALSE(vpm::SdlAudioSettle().deviceOpen);
+                      vpm::SdlAudio().close();
+                  }),
+                  "");
+        EXPECT_EQ(fs::directory_iterator(root / "home"), fs::directory_iterator());
+        EXPECT_EQ(fs::directory_iterator(root / "tmp"), fs::directory_iterator());
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

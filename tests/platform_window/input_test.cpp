@@ -308,9 +308,9 @@ TEST_F(Input, SubclassingReplacesTheProcedureAndHandsBackTheOldOne) {
 
 TEST_F(Input, ClipboardKeepsTextThroughTheDisplay) {
     vpm::ClipboardSetText("1.25\xC3\xA9");
-    EXPECT_EQ(vpm::ClipboardGetText(), "1.25\xC3\xA9");
+    EXPECT_EQ(vpm::ClipboardGetText(1000), "1.25\xC3\xA9");
     vpm::ClipboardSetText("");
-    EXPECT_EQ(vpm::ClipboardGetText(), "");
+    EXPECT_EQ(vpm::ClipboardGetText(1000), "");
 }
 
 TEST_F(Input, AWindowDestroyingItselfInItsDestroyIsNotDestroyedTwice) {

@@ -1,5 +1,8 @@
 // The main window: menu states, painting from the picture, resizing and
 // minimising while runs draw.
+#include <cstdlib>
+
+#include "app/entry.h"
 #include "draw/drawblock.h"
 #include "program_fixture.h"
 #include "res/vortane.h"
@@ -160,4 +163,45 @@ TEST_F(ProgramTest, TinyClientAreasDrawNothingOutsideTheWindow) {
             }
         EXPECT_EQ(outside, 0);
     }
+}
+
+// Where pels cannot be had, the program says in one line what it could
+// not make and ends: a window without them would show what the screen
+// showed before it, a picture without them nothing at all.
+TEST(ProgramStart, WithoutMemoryForThePictureItSaysSoInOneLineAndEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TestSetScreenSize(800, 600);
+            TestSetBeepWait(FALSE);
+            TestFailPelAllocation(1);  // the frame's surface comes first
+            TestStartProgram(VORTANEMAIN);
+            TestWaitIdle();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^vortane: cannot make a bitmap of 800 x [0-9]+ pels: out of memory\n$");
+}
+
+TEST_F(ProgramTest, APulldownOrADialogWithoutMemoryEndsTheProgramWithOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TestFailPelAllocation(0);
+            TestKeyChar('t', KC_ALT);
+            TestWaitIdle();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "^vortane: cannot make a pulldown surface of [0-9]+ x [0-9]+ pels: out of memory\n$");
+    EXPECT_EXIT(
+        {
+            TestKeyChar('t', KC_ALT);
+            TestWaitIdle();
+            TestFailPelAllocation(0);
+            TestKey(VK_NEWLINE);
+            TestWaitIdle();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "^vortane: cannot make a window surface of [0-9]+ x [0-9]+ pels: out of memory\n$");
 }

@@ -162,6 +162,40 @@ TEST_F(VrcScript, ResourcesKeepScriptOrderAndIncludesFollowSearchDirectories) {
     EXPECT_EQ(read, (std::vector<std::string>{"main.rc", "inc/deep.h"}));
 }
 
+// A chain of plain definitions, each in terms of the one before: only a
+// macro met again inside its own expansion is a loop.
+std::string MacroChain(int length, bool closeTheLoop) {
+    std::string text = closeTheLoop ? "#define M0 M" + std::to_string(length - 1) + "\n" : "#define M0 7\n";
+    for (int i = 1; i < length; ++i) text += "#define M" + std::to_string(i) + " (M" + std::to_string(i - 1) + ")\n";
+    return text + "MENU M" + std::to_string(length - 1) + " BEGIN END\n";
+}
+
+TEST_F(VrcScript, LongChainsOfMacrosExpandAndOnlyALoopIsOne) {
+    scripts_.Add("chain.rc", MacroChain(33, false));
+    std::vector<vrc::CompiledResource> out = vrc::CompileScript(vrc::ParseScript("chain.rc", scripts_.Options(), nullptr));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].id, 7);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"itself", "#define A A\nMENU A BEGIN END\n", "'A' is defined in terms of itself"},
+        {"a loop of 40", MacroChain(40, true), "is defined in terms of itself"},
+        {"a chain deeper than the limit", MacroChain(300, false), "macros nested too deeply (more than 256 levels)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scripts_.Add("bad.rc", c.text);
+        try {
+            vrc::ParseScript("bad.rc", scripts_.Options(), nullptr);
+            ADD_FAILURE() << "accepted";
+        } catch (const vrc::RcError& e) {
+            EXPECT_NE(e.Describe().find(c.message), std::string::npos) << e.Describe();
+        }
+    }
+}
+
 TEST_F(VrcScript, AnIncludeThatCannotBeReadStopsTheSearchAtItsLine) {
     // The folder beside the script shadows the header in the search
     // directory: the name is there, so it is an error, not a miss.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +170,36 @@ TEST_F(VrcProgram, RefusesAWrongCommandLine) {
     EXPECT_EQ(stderr_, Path("missing.rc") + ": error: cannot read the file: it does not exist\n");
     EXPECT_EQ(Run({"-o", Path("no/such/dir/x.cpp"), Path("ok.rc")}), 2);
     EXPECT_NE(stderr_.find("cannot write"), std::string::npos) << stderr_;
+}
+
+// An output path that exists as something else than a regular file is
+// left as it is: a rename over it would replace a device node (as root) or
+// a symbolic link by a regular file.
+TEST_F(VrcProgram, RefusesAnOutputThatIsNotARegularFile) {
+    namespace fs = std::filesystem;
+    Write("ok.rc", "MENU 1 BEGIN END\n");
+    Write("target.cpp", "kept");
+    fs::create_symlink(Path("target.cpp"), Path("link.cpp"));
+    ASSERT_EQ(mkfifo(Path("pipe.cpp").c_str(), 0600), 0);
+    std::vector<std::string> outputs = {Path("link.cpp"), Path("pipe.cpp")};
+    // A device node of our own (as root): the null device's numbers.
+    if (mknod(Path("null.cpp").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) outputs.push_back(Path("null.cpp"));
+    for (const std::string& output : outputs) {
+        for (bool asDepfile : {false, true}) {
+            SCOPED_TRACE(output + (asDepfile ? " as the depfile" : " as the output"));
+            const std::vector<std::string> args = asDepfile
+                ? std::vector<std::string>{"-d", output, "-o", Path("x.cpp"), Path("ok.rc")}
+                : std::vector<std::string>{"-o", output, Path("ok.rc")};
+            EXPECT_EQ(Run(args), 2);
+            EXPECT_EQ(stderr_, "vrc: '" + output + "' exists and is not a regular file\n");
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(output)));
+            EXPECT_FALSE(fs::exists(Path("x.cpp")));
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(Path("link.cpp")));
+    EXPECT_EQ(Read(Path("target.cpp")), "kept");
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
 }
 
 // ---- files that are no script ----------------------------------------------

@@ -1,4 +1,4 @@
-// The audio half of the driver interface: plays the beep.
+// The audio half of the driver interface: plays the beep and the alarm.
 #pragma once
 
 namespace vpm {
@@ -6,13 +6,18 @@ namespace vpm {
 class AudioDriver {
 public:
     virtual ~AudioDriver() = default;
+    // Writes what the driver needs in the environment. Main thread, before
+    // any thread of ours exists.
+    virtual void prepareEnvironment() {}
     // Sounds frequency Hz for milliseconds ms and returns after that time,
     // whether or not a device could play it. Callable from any thread.
     virtual void beep(unsigned frequency, unsigned milliseconds) = 0;
-    // Releases the device once the driver's own work with it is done; later
-    // beeps wait out their time in silence. Called once, on the main
-    // thread, at shutdown, before the display closes (both share the
-    // library underneath).
+    // Hands an alarm to the driver and returns at once; an alarm while one
+    // is still sounding is dropped. Callable from any thread.
+    virtual void alarm(unsigned frequency, unsigned milliseconds) = 0;
+    // Releases the device once the driver's own work with it is done,
+    // waiting for that a bounded time (a later beep opens it again). Called
+    // once, on the main thread, at shutdown, before the display closes.
     virtual void close() = 0;
 };
 

@@ -15,6 +15,8 @@ struct BeepLog {
     std::mutex mutex;
     std::condition_variable recorded;
     std::vector<BeepRecord> beeps;
+    bool held = false;
+    std::condition_variable letGo;
 };
 
 BeepLog& Log() {
@@ -26,12 +28,23 @@ std::atomic<bool> g_wait{true};
 
 }  // namespace
 
+namespace {
+void Record(unsigned frequency, unsigned milliseconds) {
+    BeepLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    log.beeps.push_back(BeepRecord{frequency, milliseconds});
+    log.recorded.notify_all();
+}
+}  // namespace
+
+void NullAudioDriver::alarm(unsigned frequency, unsigned milliseconds) { Record(frequency, milliseconds); }
+
 void NullAudioDriver::beep(unsigned frequency, unsigned milliseconds) {
+    Record(frequency, milliseconds);
     {
         BeepLog& log = Log();
-        std::lock_guard<std::mutex> lock(log.mutex);
-        log.beeps.push_back(BeepRecord{frequency, milliseconds});
-        log.recorded.notify_all();
+        std::unique_lock<std::mutex> lock(log.mutex);
+        log.letGo.wait(lock, [&] { return !log.held; });
     }
     // The caller expects the call to take the tone's length.
     if (g_wait.load(std::memory_order_relaxed) && milliseconds > 0) {
@@ -59,6 +72,13 @@ void NullAudioReset() {
 }
 
 void NullAudioSetWait(bool wait) { g_wait.store(wait, std::memory_order_relaxed); }
+
+void NullAudioHold(bool hold) {
+    BeepLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    log.held = hold;
+    log.letGo.notify_all();
+}
 
 bool NullAudioWaitForBeeps(size_t count, long timeoutMs) {
     BeepLog& log = Log();

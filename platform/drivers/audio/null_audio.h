@@ -18,6 +18,8 @@ struct BeepRecord {
 class NullAudioDriver final : public AudioDriver {
 public:
     void beep(unsigned frequency, unsigned milliseconds) override;
+    // Recorded like a beep, without the wait.
+    void alarm(unsigned frequency, unsigned milliseconds) override;
     void close() override;
 };
 
@@ -27,6 +29,8 @@ NullAudioDriver& NullAudio();
 std::vector<BeepRecord> NullAudioBeeps();
 void NullAudioReset();
 void NullAudioSetWait(bool wait);
+// While held, beep() does not return until the hold is let go.
+void NullAudioHold(bool hold);
 // Waits until at least count beeps have been recorded or timeoutMs passed;
 // true when they have.
 bool NullAudioWaitForBeeps(size_t count, long timeoutMs);

@@ -2,19 +2,14 @@
 #pragma once
 
 #include "platform/drivers/audio/audio.h"
+#include "platform/drivers/audio/tone_player.h"
 
 namespace vpm {
 
 AudioDriver& SdlAudio();
 
-// What the driver did so far, for tests: waits until its player thread has
-// dealt with every tone handed to it, then reports.
-struct SdlAudioReport {
-    unsigned openAttempts;  // one until the driver is closed and beeps again
-    bool deviceOpen;
-    unsigned tonesQueued;   // tones given to the device
-    unsigned tonesSilent;   // tones with no device to play on
-};
-SdlAudioReport SdlAudioSettle();
+// What the driver's player did so far, for tests: waits until it has dealt
+// with every tone handed to it, then reports.
+TonePlayerReport SdlAudioSettle();
 
 }  // namespace vpm

@@ -6,6 +6,7 @@
 // Every call except wake() is made on the platform's main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -147,12 +148,16 @@ public:
     virtual void wake() = 0;
 
     virtual void setClipboardText(const std::string& utf8) = 0;
-    virtual std::string clipboardText() = 0;
+    // At most the first maxBytes bytes of the clipboard's text (maybe
+    // ending inside a character), asked of its owner once; a larger text
+    // is not read further. Empty when it holds no text.
+    virtual std::string clipboardText(size_t maxBytes) = 0;
     // The primary selection, where the desktop has one (X11, and Wayland
     // compositors with the protocol): the text selected last, which the
-    // middle button pastes. Elsewhere nothing is kept.
+    // middle button pastes; read like the clipboard, at most maxBytes.
+    // Elsewhere nothing is kept.
     virtual void setPrimarySelectionText(const std::string&) {}
-    virtual std::string primarySelectionText() { return std::string(); }
+    virtual std::string primarySelectionText(size_t /*maxBytes*/) { return std::string(); }
 };
 
 // The driver of this process: the null display when the null drivers were

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 #include <wayland-client.h>
 
 namespace vpm::display {
@@ -62,6 +63,14 @@ void DisplayConnection::finishSleep(bool readable) {
         wl_display_read_events(d);
     else
         wl_display_cancel_read(d);
+    exitIfLost();
+}
+
+void DisplayConnection::exitIfLost() const {
+    if (kind_ != Kind::Wayland || wl_display_get_error(static_cast<wl_display*>(display_)) == 0) return;
+    static const char line[] = "vortane: lost the connection to the display\n";
+    (void)!write(2, line, sizeof line - 1);
+    _exit(1);
 }
 
 unsigned long DisplayConnection::X11WindowOf(SDL_Window* window) {

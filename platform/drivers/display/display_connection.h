@@ -26,6 +26,14 @@ public:
     // Ends what prepareToSleep began; readable: the fd had data.
     void finishSleep(bool readable);
 
+    // A Wayland compositor that went away (X11 ends the process in Xlib's
+    // handler): one line and exit 1, as there. SDL would only report a
+    // quit, and the program would end as if closed.
+    void exitIfLost() const;
+
+    // The Xlib Display* of SDL's connection, null when not on X11.
+    void* x11Display() const { return kind_ == Kind::X11 ? display_ : nullptr; }
+
     // The X11 window behind an SDL window, 0 when not on X11.
     static unsigned long X11WindowOf(SDL_Window* window);
 

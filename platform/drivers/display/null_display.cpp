@@ -218,9 +218,9 @@ void NullDisplay::setClipboardText(const std::string& utf8) {
     clipboard_ = utf8;
 }
 
-std::string NullDisplay::clipboardText() {
+std::string NullDisplay::clipboardText(size_t maxBytes) {
     std::lock_guard lock(mutex_);
-    return clipboard_;
+    return clipboard_.substr(0, maxBytes);
 }
 
 void NullDisplay::setPrimarySelectionText(const std::string& utf8) {
@@ -228,9 +228,9 @@ void NullDisplay::setPrimarySelectionText(const std::string& utf8) {
     primary_ = utf8;
 }
 
-std::string NullDisplay::primarySelectionText() {
+std::string NullDisplay::primarySelectionText(size_t maxBytes) {
     std::lock_guard lock(mutex_);
-    return primary_;
+    return primary_.substr(0, maxBytes);
 }
 
 void NullDisplay::inject(const Event& event) {

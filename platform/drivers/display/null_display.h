@@ -49,9 +49,9 @@ public:
     void wait(int timeoutMs) override;
     void wake() override;
     void setClipboardText(const std::string& utf8) override;
-    std::string clipboardText() override;
+    std::string clipboardText(size_t maxBytes) override;
     void setPrimarySelectionText(const std::string& utf8) override;
-    std::string primarySelectionText() override;
+    std::string primarySelectionText(size_t maxBytes) override;
 
     // ---- for the test API; any thread --------------------------------------
     void inject(const Event& event);

@@ -20,15 +20,19 @@
 #include "platform/drivers/display/display_connection.h"
 #include "platform/drivers/display/null_display.h"
 #include "platform/drivers/display/quit_signals.h"
+#include "platform/drivers/display/sdl_clipboard.h"
 #include "platform/drivers/display/sdl_events.h"
 #include "platform/drivers/display/sdl_presenter.h"
 #include "platform/drivers/display/session_bus.h"
 #include "platform/drivers/display/video_choice.h"
+#include "platform/drivers/display/video_start.h"
 #include "platform/drivers/display/wake_channel.h"
 #include "platform/drivers/display/x11_window_roles.h"
 #include "platform/drivers/display/x11_error_filter.h"
 #include "platform/drivers/display/x11_frame_probe.h"
 #include "platform/drivers/display/x11_window_icon.h"
+#include "platform/drivers/display/x11_visual_choice.h"
+#include "platform/drivers/resource_failure.h"
 
 namespace vpm::display {
 
@@ -52,6 +56,7 @@ public:
 
     bool open(std::string* error) override {
         if (opened_) return true;
+        WakeChannel::MakeOrExit();
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const char* x11 = std::getenv("DISPLAY");
         std::vector<std::string> candidates = VideoDriverCandidates(wayland, x11);
@@ -107,6 +112,8 @@ public:
         geometryScale_ = 1;
         pixelTextures_ = false;
         connection_ = DisplayConnection();
+        clipboard_ = SdlClipboard(SdlClipboard::Selection::Clipboard);
+        primary_ = SdlClipboard(SdlClipboard::Selection::Primary);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
@@ -183,7 +190,8 @@ public:
             win = SDL_CreateWindow(spec.titleUtf8.c_str(), x, y, w, h, flags);
             if (win && spec.fixedSize) fixSize(win, w, h);
         }
-        if (!win) return 0;
+        // Nothing would show, and a modal loop would wait for it for ever.
+        if (!win) ExitForMissingResource("a window", SDL_GetError());
         if (spec.fixedSize)
             fixed_.insert(win);
         else
@@ -316,7 +324,9 @@ public:
                 return true;
             }
             SDL_Event e;
-            if (!SDL_PollEvent(&e)) {
+            const bool got = SDL_PollEvent(&e);
+            connection_.exitIfLost();
+            if (!got) {
                 // That poll pumped everything the server had sent.
                 destroyGoingWindows();
                 return false;
@@ -354,44 +364,17 @@ public:
 
     void wake() override { WakeChannel::Process().raise(); }
 
-    void setClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    void setClipboardText(const std::string& utf8) override { clipboard_.set(connection_, utf8); }
 
-    std::string clipboardText() override {
-        if (!SDL_HasClipboardText()) return std::string();
-        char* t = SDL_GetClipboardText();
-        std::string out = t ? t : "";
-        SDL_free(t);
-        return out;
-    }
+    std::string clipboardText(size_t maxBytes) override { return clipboard_.text(connection_, maxBytes); }
 
-    void setPrimarySelectionText(const std::string& utf8) override { SDL_SetPrimarySelectionText(utf8.c_str()); }
+    void setPrimarySelectionText(const std::string& utf8) override { primary_.set(connection_, utf8); }
 
-    std::string primarySelectionText() override {
-        if (!SDL_HasPrimarySelectionText()) return std::string();
-        char* t = SDL_GetPrimarySelectionText();
-        std::string out = t ? t : "";
-        SDL_free(t);
-        return out;
-    }
+    std::string primarySelectionText(size_t maxBytes) override { return primary_.text(connection_, maxBytes); }
 
 private:
-    // An X server without a session resets itself when its last client
-    // leaves, and a connection made during the reset is dropped: a start
-    // at that moment would fail although the server is there. A few more
-    // tries over about a second get past it; a server that is really
-    // missing still gets its message soon.
-    static constexpr int kConnectDelaysMs[] = {0, 50, 100, 200, 400, 800};
-
     bool startVideo(const std::string& name, std::string* lastError) {
-        for (int delay : kConnectDelaysMs) {
-            if (delay) SDL_Delay(static_cast<Uint32>(delay));
-            // Named explicitly: SDL must never fall back to an off-screen
-            // driver on its own.
-            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-                *lastError = SDL_GetError();
-                continue;
-            }
+        if (StartVideoSubsystem(name, lastError)) {
             const char* got = SDL_GetCurrentVideoDriver();
             if (!got || name != got) {
                 SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -405,6 +388,8 @@ private:
             // default.
             if (name == "x11") {
                 SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                std::string noVisual;
+                if (!x11::UseADrawableVisual(&noVisual)) ExitForMissingResource("a window", noVisual);
                 x11::InstallErrorFilter();
                 x11_ = true;
                 // X11 windows have one kind of pel: a scaled desktop gets
@@ -582,6 +567,8 @@ private:
     std::map<SDL_Window*, SDL_Window*> ownerOf_;  // a dialog's window, its owner's
     std::set<SDL_Window*> fixed_;                 // windows of one size only
     DisplayConnection connection_;
+    SdlClipboard clipboard_{SdlClipboard::Selection::Clipboard};
+    SdlClipboard primary_{SdlClipboard::Selection::Primary};
     std::map<HostId, SDL_Window*> windows_;
     HostId nextId_ = 1;
     SdlEventTranslator translator_;

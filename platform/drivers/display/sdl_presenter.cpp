@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/drivers/display/shared_image_privacy.h"
+#include "platform/drivers/resource_failure.h"
 #include "platform/graphics/page_aligned.h"
 
 namespace vpm::display {
 
 namespace {
 
-bool directFormat(Uint32 format) {
-    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-}
+// Our pels as they are. A 32-bit visual's alpha must be made opaque (a
+// compositor takes it as the window's transparency): converted.
+bool directFormat(Uint32 format) { return format == SDL_PIXELFORMAT_RGB888; }
 
 // Rows of another pel format (a 16-bit screen): composed one row at a
 // time, then converted.
@@ -30,7 +32,18 @@ public:
 
     void copy(const Frame& frame, const PelRect& dirty) override {
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
-        if (!screen) return;
+        // Without it the window would stay black, or show what was there.
+        if (!screen) ExitForMissingResource("the window's surface", SDL_GetError());
+        // A new window surface (the first frame, or a new size) has a new
+        // shared image behind it on X11, which SDL has just made: ours
+        // alone at once, whatever this copy does. SDL may put the new
+        // surface where the old one was, so its pels and size tell it too.
+        const SurfaceSeen now{screen, screen->pixels, screen->w, screen->h};
+        if (!(now == seen_)) {
+            KeepSharedImagesPrivate();
+            seen_ = now;
+            fresh_ = true;
+        }
         // The window may already have another size than the frame (a
         // resize on its way): copy what both have.
         Frame f = frame;
@@ -39,12 +52,11 @@ public:
         const PelRect r = Intersect(dirty, f.bounds());
         if (r.empty()) return;
         if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
-        if (screen != mapped_) {
-            // A new window surface (the first frame, or a new size): its
-            // pages are mapped in at once rather than by the copy's faults.
+        if (fresh_) {
+            // Its pages are mapped in at once rather than by the copy's faults.
             if (r.width() == screen->w && r.height() == screen->h)
                 MapInForWriting(screen->pixels, static_cast<size_t>(screen->pitch) * static_cast<size_t>(screen->h));
-            mapped_ = screen;
+            fresh_ = false;
         }
         if (directFormat(screen->format->format) && screen->pitch % 4 == 0)
             CopyFrame(f, r, static_cast<uint32_t*>(screen->pixels), static_cast<size_t>(screen->pitch) / 4,
@@ -77,8 +89,16 @@ private:
         return bytes >= kStreamFromBytes ? FrameStores::Streamed : FrameStores::Cached;
     }
 
+    struct SurfaceSeen {
+        SDL_Surface* surface = nullptr;
+        void* pixels = nullptr;
+        int width = 0, height = 0;
+        bool operator==(const SurfaceSeen&) const = default;
+    };
+
     SDL_Window* window_;
-    SDL_Surface* mapped_ = nullptr;  // the surface whose pages were mapped in
+    SurfaceSeen seen_;    // the window surface of the last copy
+    bool fresh_ = false;  // its pages are still to be mapped in
     PelRect copied_;
     std::vector<uint32_t> row_;
 };

@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+
+#include "platform/drivers/resource_failure.h"
 
 namespace vpm::display {
 
@@ -14,7 +17,14 @@ WakeChannel& WakeChannel::Process() {
     return *channel;
 }
 
-WakeChannel::WakeChannel() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+WakeChannel::WakeChannel() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (fd_ < 0) error_ = errno;
+}
+
+void WakeChannel::MakeOrExit() {
+    const WakeChannel& channel = Process();
+    if (channel.fd_ < 0) ExitForMissingResource("the wake-up channel", std::strerror(channel.error_));
+}
 
 void WakeChannel::raise() const noexcept {
     if (fd_ < 0) return;

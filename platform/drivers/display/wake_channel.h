@@ -12,8 +12,13 @@ public:
     // that is still finishing may raise it after the display has closed.
     static WakeChannel& Process();
 
-    // -1 when the channel could not be made (then raise() does nothing and
-    // the main thread never sleeps longer than the caller's timeout).
+    // Makes the channel, first of all the display's descriptors; where it
+    // cannot be made (no descriptor left) the program says so in one line
+    // and ends with 1: without it the main thread would never hear of
+    // another thread's posts or of a signal, and wait for ever.
+    static void MakeOrExit();
+
+    // -1 when the channel could not be made (then raise() does nothing).
     int fd() const { return fd_; }
     // Async-signal-safe; any thread.
     void raise() const noexcept;
@@ -23,6 +28,7 @@ public:
 private:
     WakeChannel();
     int fd_ = -1;
+    int error_ = 0;  // errno of a channel that could not be made
 };
 
 }  // namespace vpm::display

@@ -147,7 +147,10 @@ void pasteText(HWND hwnd, FieldState& s, const std::string& utf8) {
     insertBytes(hwnd, s, bytes);
 }
 
-void paste(HWND hwnd, FieldState& s) { pasteText(hwnd, s, ClipboardGetText()); }
+// One character more than fits tells a paste cut short from a whole one.
+size_t pasteRoom(const FieldState& s) { return static_cast<size_t>(s.model.room()) + 1; }
+
+void paste(HWND hwnd, FieldState& s) { pasteText(hwnd, s, ClipboardGetText(pasteRoom(s))); }
 
 void clearSelection(HWND hwnd, FieldState& s) {
     if (!s.model.hasSelection()) return;
@@ -357,7 +360,7 @@ MRESULT EntryFieldWndProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
         endTracking(hwnd, *s);
         s->model.moveTo(positionAt(hwnd, *s, mouseX(mp1)), false);
         afterMove(hwnd, *s);
-        pasteText(hwnd, *s, PrimarySelectionGetText());
+        pasteText(hwnd, *s, PrimarySelectionGetText(pasteRoom(*s)));
         return TRUE;
     }
     case WM_MOUSEMOVE:

@@ -45,12 +45,16 @@ void EntryFieldModel::moveRight(bool extend) {
     moveTo(caret_ + 1, extend);
 }
 
+int EntryFieldModel::room() const {
+    const int kept = length() - (selectionEnd() - selectionStart());
+    // A text set longer than the limit leaves no room, but it is not cut.
+    return std::max(limit_ - kept, 0);
+}
+
 EntryFieldModel::Insert EntryFieldModel::insert(std::string_view bytes) {
     if (bytes.empty()) return Insert::Whole;
     int start = selectionStart();
-    int kept = length() - (selectionEnd() - start);
-    // A text set longer than the limit leaves no room, but it is not cut.
-    int room = std::max(limit_ - kept, 0);
+    const int room = this->room();
     if (room == 0) return Insert::Refused;
     size_t take = std::min(bytes.size(), static_cast<size_t>(room));
     text_.replace(static_cast<size_t>(start), static_cast<size_t>(selectionEnd() - start), bytes.substr(0, take));

@@ -28,6 +28,8 @@ public:
     int selectionEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
     std::string selectedText() const;
     int limit() const { return limit_; }
+    // How many bytes an insert could still put in (the selection goes).
+    int room() const;
 
     // Replaces the whole text, however long: the limit only holds back what
     // the user adds. Caret at the start, nothing selected.

@@ -3,8 +3,11 @@
 // pulldown is an overlay over the frame's surface, so the drawing thread
 // blitting into the client never overwrites it.
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "platform/graphics/device.h"
+#include "platform/graphics/pel_memory.h"
 #include "platform/window/geometry.h"
 #include "platform/window/host.h"
 #include "platform/window/menu/menu.h"
@@ -95,8 +98,13 @@ void renderPulldown(HWND hwnd, MenuData& d) {
     if (t && x + d.pulldown.width > t->cx) x = std::max(t->cx - d.pulldown.width, 0);
     int y = anchor.y1 + 1;
     d.pulldownRect = PelRect{x, y, x + d.pulldown.width, y + d.pulldown.height};
-    auto surface = std::make_shared<Surface>(std::max(d.pulldown.width, 1), std::max(d.pulldown.height, 1),
-                                             menu::Colors::kBackground, wm::Driver().scale());
+    std::shared_ptr<Surface> surface;
+    try {
+        surface = std::make_shared<Surface>(std::max(d.pulldown.width, 1), std::max(d.pulldown.height, 1),
+                                            menu::Colors::kBackground, wm::Driver().scale());
+    } catch (const std::bad_alloc&) {
+        ExitForMissingPels("a pulldown surface", std::max(d.pulldown.width, 1), std::max(d.pulldown.height, 1));
+    }
     {
         std::lock_guard lock(surface->mutex());
         menu::DrawPulldown(*surface, item, d.pulldown, d.pullSel);

@@ -16,6 +16,10 @@ BOOL TestResizeSurfaceDC(HDC hdc, LONG cx, LONG cy);
 // Forgets the context; presentation spaces on it draw nothing afterwards.
 BOOL TestDestroySurfaceDC(HDC hdc);
 
+// After ulSkipped more blocks of pels (a window's surface, a pulldown's, a
+// bitmap's) the next one cannot be had, as when memory has run out.
+VOID TestFailPelAllocation(ULONG ulSkipped);
+
 #define TEST_NO_PEL 0xFFFFFFFFu
 
 // 0x00RRGGBB of the pel at device coordinates (x, y upward from the bottom

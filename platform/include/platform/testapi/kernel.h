@@ -21,6 +21,9 @@ VOID TestResetBeeps(VOID);
 BOOL TestWaitForBeeps(ULONG ulCount, LONG lTimeoutMs);
 // Whether a null beep takes its duration (the default) or returns at once.
 VOID TestSetBeepWait(BOOL fWait);
+// While held, a null beep does not return (as on a sound server that
+// hangs) until the hold is let go.
+VOID TestHoldBeeps(BOOL fHold);
 
 // The next DosCreateThread fails with ERROR_NO_THREAD and starts nothing.
 VOID TestFailNextThreadCreation(VOID);
