@@ -82,6 +82,10 @@ protected:
 #ifdef VORTANE_SANITIZED
         GTEST_SKIP() << "a sanitizer build cannot run under these limits; the release build runs them";
 #endif
+#ifdef VORTANE_CHILD_EMULATOR
+        // The limits would be the emulator's, which needs far more of both.
+        GTEST_SKIP() << "a program under an emulator cannot run under these limits; the x86 release build runs them";
+#endif
         const TestDisplay& display = PrepareTestDisplay();
         if (!display.usable) GTEST_SKIP() << display.whyNot;
     }
