@@ -1,6 +1,7 @@
 // Getting, peeking, dispatching, posting and sending messages.
 #include <chrono>
 
+#include "platform/drivers/audio/audio.h"
 #include "platform/window/host.h"
 #include "platform/window/main_tasks.h"
 #include "platform/window/message_queue.h"
@@ -49,7 +50,12 @@ BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USHORT 
         return FALSE;
     }
     for (;;) {
-        if (fetchMessage(hwndFilter, msgFilterFirst, msgFilterLast, true, out)) return out->msg != WM_QUIT;
+        if (fetchMessage(hwndFilter, msgFilterFirst, msgFilterLast, true, out)) {
+            // The program is ending: a thread sounding a beep, which the
+            // windows wait for as they go, no longer waits out its tone.
+            if (out->msg == WM_QUIT) Audio().programEnding();
+            return out->msg != WM_QUIT;
+        }
         // Out of messages: the screen is brought up to date, but for the
         // changes of other threads held back by pacing, and the loop sleeps
         // until the next event or until the first of those is due.

@@ -219,6 +219,11 @@ void Desktop::RunOnX11() {
     ASSERT_TRUE(WaitFor([&] { return (dialog = dialogWindow()).has_value(); }, 10000)) << "no dialog";
     dialog = settled(dialogWindow, 10000);
     ASSERT_TRUE(dialog.has_value());
+    // The program places it over its owner, and the window manager keeps
+    // that place.
+    EXPECT_TRUE(dialog->x >= main->x && dialog->y >= main->y && dialog->x + dialog->width <= main->x + main->width &&
+                dialog->y + dialog->height <= main->y + main->height)
+        << "the dialog at " << At(dialog->x, dialog->y) << " is not over its owner at " << At(main->x, main->y);
     screen->shot().savePng(ShotName(setting, "dialog"));
     // Its title is the main window's (the template has none), and it has
     // one size only, the one it has: it floats, at the size of its layout.
@@ -322,6 +327,20 @@ std::optional<WindowBox> WhiteBox(const Shot& s, int ox, int oy, int ow, int oh)
     return b;
 }
 
+// The box of the pels of colour rgb in `after` that were another colour in
+// `before`, inside the output.
+std::optional<WindowBox> NewPelsBox(const Shot& before, const Shot& after, uint32_t rgb, int ox, int oy, int ow, int oh) {
+    int x0 = after.width, y0 = after.height, x1 = -1, y1 = -1;
+    for (int y = oy; y < std::min(after.height, oy + oh); y++)
+        for (int x = ox; x < std::min(after.width, ox + ow); x++)
+            if (after.at(x, y) == rgb && before.at(x, y) != rgb)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < x0) return std::nullopt;
+    WindowBox b;
+    b.x = x0, b.y = y0, b.width = x1 - x0 + 1, b.height = y1 - y0 + 1;
+    return b;
+}
+
 void Desktop::RunOnWayland() {
     const int k = setting.scale;
     const std::string name = setting.kind->name;
@@ -389,13 +408,40 @@ void Desktop::RunOnWayland() {
     // size and the dialog is far smaller than the output.
     constexpr uint32_t kFace = 0xCCCCCC;
     auto faceCount = [&](const Shot& s) { return s.count(kFace, ox, oy, ox + ow, oy + oh); };
-    const int faceBefore = faceCount(screen->shot());
+    const Shot beforeDialog = screen->shot();
+    const int faceBefore = faceCount(beforeDialog);
+    auto dialogShown = [&] { return faceCount(screen->shot()) > faceBefore + 2000 * k * k; };
+    // Where the compositor puts the dialog: mutter, kwin and sway place it
+    // as their dialog of its owner, centred across the owner and below its
+    // menu bar (mutter put the program's dialogs in the output's first free
+    // corner, over the menu bar, while they were windows of the normal
+    // type there). weston puts every new window where it chooses.
+    auto expectOverOwner = [&](const Shot& shot) {
+        if (name == "weston") return;
+        const std::optional<WindowBox> placed = NewPelsBox(beforeDialog, shot, kFace, ox, oy, ow, oh);
+        ASSERT_TRUE(placed.has_value());
+        const std::string where = "the dialog at " + At(placed->x, placed->y) + ", " + At(placed->width, placed->height) +
+                                  ", its owner's client at " + At(client->x, client->y) + ", " +
+                                  At(client->width, client->height);
+        EXPECT_NEAR(placed->x + placed->width / 2.0, client->x + client->width / 2.0, 2.0 * k) << where;
+        EXPECT_TRUE(placed->y >= client->y && placed->y + placed->height <= client->y + client->height) << where;
+    };
     Xdotool("key alt+t Down Return");
-    ASSERT_TRUE(WaitFor([&] { return faceCount(screen->shot()) > faceBefore + 2000 * k * k; }, 10000))
-        << "no dialog; stderr: " << program->stderrText();
+    ASSERT_TRUE(WaitFor(dialogShown, 10000)) << "no dialog; stderr: " << program->stderrText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expectOverOwner(screen->shot());
+    // Again: the dialog's window is now the first one's, shown anew.
+    Xdotool("key Escape");
+    ASSERT_TRUE(WaitFor([&] { return !dialogShown(); }, 10000)) << "Esc did not close the dialog";
+    Xdotool("key alt+t Down Return");
+    ASSERT_TRUE(WaitFor(dialogShown, 10000)) << "no dialog the second time; stderr: " << program->stderrText();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Shot withDialog = screen->shot();
     withDialog.savePng(ShotName(setting, "dialog"));
+    {
+        SCOPED_TRACE("shown again");
+        expectOverOwner(withDialog);
+    }
     EXPECT_LT(faceCount(withDialog) - faceBefore, ow * oh / 4) << "the dialog is a tile, not floating";
     // A tiling compositor that tiled the dialog would have squeezed the
     // main window: its client's bottom row, below the dialog, keeps its

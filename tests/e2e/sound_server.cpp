@@ -75,6 +75,16 @@ bool SoundServer::answers() {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool SoundServer::playing() {
+    const std::string out = folder_ + "/sink-inputs.txt";
+    const pid_t pid = spawn({"pactl", "list", "short", "sink-inputs"}, out);
+    if (pid < 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::error_code ec;
+    return fs::file_size(out, ec) > 0 && !ec;
+}
+
 bool SoundServer::start() {
     if (server_ > 0) return true;
     server_ = spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",

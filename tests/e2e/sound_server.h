@@ -23,6 +23,9 @@ public:
     void stop();
     void pause();   // SIGSTOP: it accepts connections and never answers
     void resume();
+    // True when a program has a stream open on the sink (pactl lists a
+    // sink input).
+    bool playing();
     // "unix:/…/native", whether or not the server runs.
     std::string address() const { return "unix:" + socket_; }
 

@@ -1,8 +1,8 @@
 // The beep on a real sound server: a pulseaudio of the test's own with a
 // null sink, recorded from its monitor. What is heard (a 440 Hz tone of
 // 200 ms with short ramps), that the beep is back after the server starts
-// late or restarts, and that a stopped server holds up neither a close
-// nor the program's end.
+// late or restarts, that a stopped server holds up neither a close nor the
+// program's end, and that a healthy one does not hold up the end either.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/drivers/audio/sdl_audio.h"
 #include "program_process.h"
@@ -102,6 +104,53 @@ TEST_F(Sound, TheProgramEndsWithZeroWhileTheServerIsStopped) {
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitExit(10000), 0) << program.stderrText();
     server->resume();
+}
+
+// Alt+F4 while the end-of-run beep sounds. The sink has just been in use
+// (its monitor recorded) and idles now with the long latency of an idle
+// sink, so the server first asks the new stream for samples about two
+// seconds later: a close that waited for that request, or for the rest of
+// the beep, held the program that long.
+TEST_F(Sound, AltF4DuringTheEndBeepEndsTheProgramAtOnce) {
+    const TestDisplay& display = PrepareTestDisplay();
+    if (!display.usable) GTEST_SKIP() << display.whyNot;
+    ASSERT_TRUE(server->start());
+    X11Screen screen;
+    ASSERT_TRUE(screen.ok());
+    ProgramProcess program({{"PULSE_SERVER", server->address()}, {"SDL_AUDIODRIVER", "pulseaudio"}});
+    // The main window, once painted (the window first named may be replaced
+    // while it is set up).
+    WindowBox frame;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<WindowBox> windows = screen.windowsOf(program.pid());
+        if (windows.size() != 1) return false;
+        frame = windows[0];
+        return screen.shot().at(frame.x + frame.width / 2, frame.y + frame.height / 2) == 0xFFFFFF;
+    }, 20000)) << program.stderrText();
+    // Without a window manager the keys go to the window under the pointer.
+    const std::string onMain = std::to_string(frame.x + frame.width / 2) + " " + std::to_string(frame.y + frame.height / 2);
+    Xdotool("mousemove " + onMain);
+    Xdotool("key alt+t Down Return");  // the Hénon dialog
+    std::optional<WindowBox> dialog;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const WindowBox& b : screen.windowsOf(program.pid()))
+            if (b.id != frame.id && !b.popup) dialog = b;
+        return dialog.has_value();
+    }, 10000));
+    ASSERT_TRUE(server->startRecording());
+    server->stopRecording();
+    Xdotool("mousemove " + std::to_string(dialog->x + dialog->width - 4) + " " + std::to_string(dialog->y + 4));
+    // OK: the run's 1000 points take milliseconds, then it beeps.
+    Xdotool("key Tab Tab space");
+    Xdotool("mousemove " + onMain);
+    // The program's stream appears with the beep, which then sounds for 200 ms.
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!server->playing() && std::chrono::steady_clock::now() < until) {}
+    ASSERT_TRUE(server->playing()) << "no beep: " << program.stderrText();
+    const auto closed = std::chrono::steady_clock::now();
+    Xdotool("key alt+F4");
+    EXPECT_EQ(program.waitExit(10000), 0) << program.stderrText();
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, 500ms) << "the end waited for the beep or the server";
 }
 
 }  // namespace

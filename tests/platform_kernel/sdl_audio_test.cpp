@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -72,6 +73,23 @@ TEST(SdlAudio, CloseReleasesTheDeviceAndALaterBeepOpensItAgain) {
     EXPECT_TRUE(report.deviceOpen);
     EXPECT_EQ(report.openAttempts, 2u);
     EXPECT_EQ(report.tonesPlayed, 2u);
+    vpm::SdlAudio().close();
+}
+
+// Once the program is ending no beep waits out its time, neither one that
+// sounds nor a later one; after the close beeps take their time again.
+TEST(SdlAudio, NoBeepWaitsOnceTheProgramIsEnding) {
+    using namespace std::chrono_literals;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const unsigned playedBefore = vpm::SdlAudioSettle().tonesPlayed;
+    auto sounding = std::async(std::launch::async, [] { vpm::SdlAudio().beep(440, 20000); });
+    while (vpm::SdlAudioSettle().tonesPlayed == playedBefore) std::this_thread::sleep_for(1ms);
+    vpm::SdlAudio().programEnding();
+    EXPECT_EQ(sounding.wait_for(10s), std::future_status::ready);
+    auto later = std::async(std::launch::async, [] { vpm::SdlAudio().beep(440, 20000); });
+    EXPECT_EQ(later.wait_for(10s), std::future_status::ready);
+    vpm::SdlAudio().close();
+    ExpectBeepsTakeTheirTime();
     vpm::SdlAudio().close();
 }
 

@@ -73,6 +73,22 @@ TEST_P(ClosingTest, WhileARunDrawsWaitsForItThenExitsWithZero) {
     EXPECT_EQ(TestSelectedBitmap(hpsMemory), 0u);
 }
 
+// The run's end beep is still sounding when the window closes (here it
+// would sound for ever): the window and the program go without waiting for
+// its end.
+TEST_P(ClosingTest, DuringTheEndBeepDoesNotWaitItOut) {
+    TestHoldBeeps(TRUE);
+    StartRunDirectly(HENONTHREAD, {1.4, 0.3});
+    ASSERT_TRUE(TestWaitForBeeps(1, 10000));
+    RequestClose(GetParam());
+    int exitCode = -1;
+    const bool exited = TestWaitProgramExit(10000, &exitCode);
+    TestHoldBeeps(FALSE);
+    ASSERT_TRUE(exited) << "the end waits for the beep";
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(TestRunningThreadCount(), 0u);
+}
+
 TEST_P(ClosingTest, WithNoRunEverStartedDoesNotBlock) {
     RequestClose(GetParam());
     int exitCode = -1;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "platform/drivers/driver_log.h"
 
@@ -16,6 +15,7 @@ struct BeepLog {
     std::condition_variable recorded;
     std::vector<BeepRecord> beeps;
     bool held = false;
+    bool ending = false;  // the program is ending: no beep waits
     std::condition_variable letGo;
 };
 
@@ -41,18 +41,27 @@ void NullAudioDriver::alarm(unsigned frequency, unsigned milliseconds) { Record(
 
 void NullAudioDriver::beep(unsigned frequency, unsigned milliseconds) {
     Record(frequency, milliseconds);
-    {
-        BeepLog& log = Log();
-        std::unique_lock<std::mutex> lock(log.mutex);
-        log.letGo.wait(lock, [&] { return !log.held; });
-    }
+    BeepLog& log = Log();
+    std::unique_lock<std::mutex> lock(log.mutex);
+    log.letGo.wait(lock, [&] { return !log.held || log.ending; });
     // The caller expects the call to take the tone's length.
-    if (g_wait.load(std::memory_order_relaxed) && milliseconds > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
+    if (g_wait.load(std::memory_order_relaxed) && milliseconds > 0)
+        log.letGo.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return log.ending; });
 }
 
-void NullAudioDriver::close() { RecordDriverClose("audio"); }
+void NullAudioDriver::programEnding() {
+    BeepLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    log.ending = true;
+    log.letGo.notify_all();
+}
+
+void NullAudioDriver::close() {
+    RecordDriverClose("audio");
+    BeepLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    log.ending = false;
+}
 
 NullAudioDriver& NullAudio() {
     static NullAudioDriver* driver = new NullAudioDriver;

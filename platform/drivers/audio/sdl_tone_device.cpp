@@ -2,14 +2,27 @@
 // (SDL_AudioInit), not as a subsystem: the subsystems' counts are shared
 // with the display, which the main thread closes while this device may
 // still be opening on the player's thread.
+//
+// A close runs on a thread of its own, and the next open waits for it.
+// SDL's PulseAudio output sleeps in its connection's poll until the server
+// next asks for samples, and its close waits for that thread without
+// waking it: a server whose sink was idle asks only after its whole idle
+// latency (two seconds on a null sink), so a close right after a tone
+// began would hold up the player, and the program's end, that long.
 #include "platform/drivers/audio/sdl_tone_device.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/drivers/audio/alsa_quiet.h"
@@ -25,6 +38,8 @@ constexpr int kLeadInMs = 10;
 class SdlToneDevice final : public ToneDevice {
 public:
     bool open() override {
+        // SDL's audio may start again only once the last close has ended.
+        closing_->waitUntilDone();
         QuietAlsaErrors();
         if (SDL_AudioInit(nullptr) != 0) return false;
         SDL_AudioSpec want{};
@@ -66,21 +81,63 @@ public:
     }
 
     void close() override {
-        if (device_ != 0) SDL_CloseAudioDevice(device_);
-        device_ = 0;
-        quit();
+        const SDL_AudioDeviceID device = std::exchange(device_, 0);
+        std::shared_ptr<Closing> closing = closing_;
+        closing->begin();
+        auto work = [device, closing] {
+            // SDL stops feeding the stream before it waits for its thread:
+            // nothing more of the tone reaches the server.
+            if (device != 0) SDL_CloseAudioDevice(device);
+            quit();
+            closing->end();
+        };
+        try {
+            // Left to itself: at the program's end the process goes first,
+            // and the server drops the stream with the connection.
+            std::thread(work).detach();
+        } catch (const std::system_error&) {
+            work();
+        }
+        // What SDL kept for this thread (the player's) is freed here; the
+        // closing thread frees its own.
+        SDL_TLSCleanup();
     }
 
 private:
-    void quit() {
+    // Whether a close is still under way; shared with the thread doing it,
+    // which may outlive the device.
+    class Closing {
+    public:
+        void begin() {
+            std::lock_guard lock(mutex_);
+            underWay_ = true;
+        }
+        void end() {
+            std::lock_guard lock(mutex_);
+            underWay_ = false;
+            ended_.notify_all();
+        }
+        void waitUntilDone() {
+            std::unique_lock lock(mutex_);
+            ended_.wait(lock, [&] { return !underWay_; });
+        }
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable ended_;
+        bool underWay_ = false;
+    };
+
+    static void quit() {
         SDL_AudioQuit();
-        // SDL keeps per-thread state for the player's thread that only this
-        // call frees.
+        // SDL keeps per-thread state for the threads that call it that only
+        // this call frees.
         SDL_TLSCleanup();
     }
 
     SDL_AudioDeviceID device_ = 0;
     int rate_ = kWantedRate;
+    std::shared_ptr<Closing> closing_ = std::make_shared<Closing>();
 };
 
 }  // namespace

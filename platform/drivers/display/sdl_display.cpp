@@ -27,6 +27,7 @@
 #include "platform/drivers/display/video_choice.h"
 #include "platform/drivers/display/video_start.h"
 #include "platform/drivers/display/wake_channel.h"
+#include "platform/drivers/display/wayland_dialog_type.h"
 #include "platform/drivers/display/x11_window_roles.h"
 #include "platform/drivers/display/x11_error_filter.h"
 #include "platform/drivers/display/x11_frame_probe.h"
@@ -97,6 +98,7 @@ public:
         spare_.clear();
         presenters_.clear();
         ownerOf_.clear();
+        dialogTypes_ = WaylandDialogTypes();
         fixed_.clear();
         parked_.clear();
         reuseWindows_ = false;
@@ -249,10 +251,12 @@ public:
             // SDL 2.26 on Wayland makes a window's toplevel anew each time
             // it is shown, and what it was told before is lost: a dialog
             // named its parent again here is kept above it and floated by
-            // tiling compositors. (Where it goes is the compositor's: some
-            // place a window before SDL can name its parent.)
-            if (auto owner = ownerOf_.find(w); !x11_ && owner != ownerOf_.end())
+            // tiling compositors. Where it goes is the compositor's; mutter
+            // also needs its dialog type, before the first frame.
+            if (auto owner = ownerOf_.find(w); !x11_ && owner != ownerOf_.end()) {
                 SDL_SetWindowModalFor(w, owner->second);
+                dialogTypes_.shownAsDialog(w);
+            }
             SDL_RaiseWindow(w);
             if (SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE) learnInsets(w);
         } else {
@@ -488,6 +492,7 @@ private:
         parked_.erase(w);
         ownerOf_.erase(w);
         for (auto it = ownerOf_.begin(); it != ownerOf_.end();) it = it->second == w ? ownerOf_.erase(it) : std::next(it);
+        dialogTypes_.forget(w);
         // Requests for it may still be on their way over another
         // connection; their errors must not end the program.
         if (x11_) x11::WindowGoing(DisplayConnection::X11WindowOf(w));
@@ -565,6 +570,7 @@ private:
     std::vector<SDL_Window*> spare_;
     std::vector<SDL_Window*> going_;  // hidden, destroyed after the next pump (X11)
     std::map<SDL_Window*, SDL_Window*> ownerOf_;  // a dialog's window, its owner's
+    WaylandDialogTypes dialogTypes_;              // mutter's dialog type (Wayland)
     std::set<SDL_Window*> fixed_;                 // windows of one size only
     DisplayConnection connection_;
     SdlClipboard clipboard_{SdlClipboard::Selection::Clipboard};

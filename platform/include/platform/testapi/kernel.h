@@ -22,7 +22,7 @@ BOOL TestWaitForBeeps(ULONG ulCount, LONG lTimeoutMs);
 // Whether a null beep takes its duration (the default) or returns at once.
 VOID TestSetBeepWait(BOOL fWait);
 // While held, a null beep does not return (as on a sound server that
-// hangs) until the hold is let go.
+// hangs) until the hold is let go or the program's message loop has ended.
 VOID TestHoldBeeps(BOOL fHold);
 
 // The next DosCreateThread fails with ERROR_NO_THREAD and starts nothing.
