@@ -23,9 +23,8 @@
 
 #include "program_process.h"
 #include "test_display.h"
-#include "wait_for.h"
+#include "tests/support/wait_for.h"
 #include "x11_screen.h"
-#include "xserver_state.h"
 
 namespace {
 
@@ -150,7 +149,7 @@ protected:
     }
 
     void TearDown() override {
-        if (HasFailure() && screen) screen->shot().savePng("failed-wayland");
+        if (HasFailure() && screen) SaveShot(screen->shot(), "failed-wayland");
         program.reset();
         weston.reset();
     }
@@ -217,7 +216,7 @@ TEST_P(ProgramOnWayland, DrawsAHenonRunOpenedByKeysAndClosesWithZero) {
     Xdotool("key alt+t Down Return");
     ASSERT_TRUE(WaitFor([&] { return screen->shot().pels != before.pels; }, 10000)) << "no dialog";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    screen->shot().savePng("wayland-henon-dialog");
+    SaveShot(screen->shot(), "wayland-henon-dialog");
     // The first field has the focus: two Tabs reach OK.
     Xdotool("key Tab Tab space");
     Shot last;
@@ -227,7 +226,7 @@ TEST_P(ProgramOnWayland, DrawsAHenonRunOpenedByKeysAndClosesWithZero) {
         last = std::move(now);
         return done;
     }, 30000)) << "no picture; stderr: " << program->stderrText();
-    last.savePng(std::string("wayland-henon-") + GetParam().name);
+    SaveShot(last, std::string("wayland-henon-") + GetParam().name);
     // The output's pixels are the program's device pels: every point is a
     // block of scale x scale of them.
     const int k = GetParam().scale;

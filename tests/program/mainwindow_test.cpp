@@ -16,7 +16,7 @@ TEST_F(ProgramTest, StartsIdleWithAnErasedPicture) {
     TESTPELS client = ClientPels();
     ASSERT_GT(client.cx, 0);
     ASSERT_GT(client.cy, 0);
-    EXPECT_EQ(CountColor(client, kWhite), client.cx * client.cy);
+    EXPECT_EQ(CountPels(client, kWhite), static_cast<size_t>(client.cx * client.cy));
 
     // The picture is the size of a maximised client area, not of the window.
     EXPECT_EQ(DrawBlock.cxFull, WinQuerySysValue(HWND_DESKTOP, SV_CXFULLSCREEN));
@@ -43,8 +43,8 @@ TEST_F(ProgramTest, FinishedRunTurnsTheMenuIdleAndStaysPainted) {
     TESTPELS client = ClientPels();
     TESTPELS expected = StretchedPicture(client.cx, client.cy);
     EXPECT_EQ(client.pels, expected.pels);
-    EXPECT_GT(CountColor(client, kRed), 0);
-    EXPECT_GT(CountColor(client, kDarkBlue), 0);
+    EXPECT_GT(CountPels(client, kRed), 0u);
+    EXPECT_GT(CountPels(client, kDarkBlue), 0u);
 }
 
 TEST_F(ProgramTest, StopTurnsTheMenuIdleBeforeTheThreadEnds) {
@@ -127,7 +127,7 @@ TEST_F(ProgramTest, MinimiseAndRestoreRepaintFromThePicture) {
     ASSERT_TRUE(TestWaitIdle());
     TESTPELS client = ClientPels();
     EXPECT_EQ(client.pels, StretchedPicture(client.cx, client.cy).pels);
-    EXPECT_GT(CountColor(client, kDarkBlue), 0);
+    EXPECT_GT(CountPels(client, kDarkBlue), 0u);
 }
 
 TEST_F(ProgramTest, TinyClientAreasDrawNothingOutsideTheWindow) {

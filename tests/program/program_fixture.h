@@ -10,6 +10,7 @@
 
 #include "platform/pm.h"
 #include "platform/testapi.h"
+#include "tests/support/pel_count.h"
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -36,7 +37,6 @@ protected:
     // What the client must show for the current picture and client size:
     // the picture stretched by dropping or repeating rows and columns.
     static TESTPELS StretchedPicture(LONG cx, LONG cy);
-    static LONG CountColor(const TESTPELS& pels, ULONG rgb);
 };
 
 constexpr ULONG kWhite = 0xFFFFFF;

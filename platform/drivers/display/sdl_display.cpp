@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/base/resource_failure.h"
 #include "platform/drivers/display/desktop_scale.h"
 #include "platform/drivers/display/host_windows.h"
 #include "platform/drivers/display/display_connection.h"
@@ -31,7 +32,6 @@
 #include "platform/drivers/display/x11_visual_choice.h"
 #include "platform/drivers/display/x11_window_icon.h"
 #include "platform/drivers/display/x11_window_roles.h"
-#include "platform/drivers/resource_failure.h"
 
 namespace vpm::display {
 
