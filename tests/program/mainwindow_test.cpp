@@ -72,6 +72,24 @@ TEST_F(ProgramTest, StopTurnsTheMenuIdleBeforeTheThreadEnds) {
     EXPECT_FALSE(RunMenuEnabled());
 }
 
+// A run started while a stopped one is still ending (its end beep takes
+// its real time here) is started as the dialog starts it: the stopped
+// run's completion message, queued meanwhile, must not stop the new one.
+TEST_F(ProgramTest, ARunStartedRightAfterStopRunsToItsEnd) {
+    TestSetBeepWait(TRUE);
+    AtPoint(50, [] {
+        WinPostMsg(hwndClient, WM_COMMAND, MPFROMSHORT(IDM_STOP), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        ASSERT_TRUE(WaitUntil([] { return DrawBlock.fStop == 1; }));
+    });
+    StartRunDirectly(DUFFINGTHREAD, {1.0, 0.3, 0.0, 10.0});
+    ASSERT_TRUE(WaitUntil([] { return DrawBlock.fStop == 1; }));
+    StartRunDirectly(HENONTHREAD, {1.4, 0.3});
+    ASSERT_TRUE(TestWaitIdle(TRUE));
+
+    EXPECT_EQ(TestSetPelCount(DrawBlock.hpsMemory), 50u + 1000u);
+    EXPECT_EQ(TestBeepCount(), 2u);
+}
+
 TEST_F(ProgramTest, RunningMenuDisablesTypesAndEnablesStop) {
     bool typesEnabled = true, runEnabled = false;
     AtPoint(1, [&] {

@@ -2,6 +2,7 @@
 
 #include "app/entry.h"
 #include "app/mainwnd.h"
+#include "dialogs/paramdlg.h"
 #include "draw/drawblock.h"
 #include "platform/window/main_tasks.h"
 #include "res/vortane.h"
@@ -24,13 +25,7 @@ void ProgramTest::StartRunDirectly(PFNTHREAD pfnThread, std::initializer_list<do
     OnMainThread([&] {
         int i = 0;
         for (double d : params) DrawBlock.aParam[i++] = d;
-        WAITDRAWTHREAD();
-        DrawBlock.fStop = 0;
-        DosSemSet(&DrawBlock.semGo);
-        DosSemClear(&DrawBlock.semBusy);
-        ASSERT_EQ(STARTDRAWTHREAD(pfnThread), 0);
-        SETRUNMENU();
-        DosSemClear(&DrawBlock.semGo);
+        ASSERT_TRUE(STARTRUN(pfnThread, NULLHANDLE));
     });
 }
 

@@ -20,7 +20,8 @@ protected:
     // Runs fn on the program's main thread and waits for it.
     static void OnMainThread(const std::function<void()>& fn);
 
-    // The steps a dialog's OK takes, on the main thread, without a dialog.
+    // A run started as a dialog's OK starts it (STARTRUN), on the main
+    // thread, without a dialog.
     static void StartRunDirectly(PFNTHREAD pfnThread, std::initializer_list<double> params);
 
     // Calls fn on the drawing thread right after its nth point.
