@@ -125,11 +125,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, Axes,
 INSTANTIATE_TEST_SUITE_P(Runs, EveryRun, ::testing::ValuesIn(kRunCases),
                          CaseName());
 
-class FrameCopy : public DrawFixture {};
+class RunFrameCopy : public DrawFixture {};
 
 // Each copy reads the client size at that moment: after a resize the
 // picture goes into the new area.
-TEST_F(FrameCopy, CopyUsesTheClientSizeOfTheMoment) {
+TEST_F(RunFrameCopy, CopyUsesTheClientSizeOfTheMoment) {
     CreatePicture();
     ASSERT_TRUE(TestOnSetPel(DrawBlock.hpsMemory, 10, [] {
         DrawBlock.cxClient = 320;
