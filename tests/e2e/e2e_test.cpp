@@ -22,6 +22,7 @@
 #include "program_process.h"
 #include "res/vortane.h"
 #include "test_display.h"
+#include "tests/support/child_process.h"
 #include "tests/support/wait_for.h"
 #include "x11_desktop.h"
 #include "x11_screen.h"
@@ -345,11 +346,10 @@ TEST_F(ProgramOnX, AWindowManagerStopsAtTheMinimumSize) {
     if (FindInPath("openbox").empty()) GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh --test)";
     auto min = X11Desktop().minimumSize(frame.id);
     ASSERT_TRUE(min.has_value());
-    pid_t wm = fork();
-    if (wm == 0) {
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    ChildOptions openbox;
+    openbox.argv = {"openbox", "--sm-disable"};
+    openbox.inheritOutput = true;
+    ChildProcess wm(openbox);
     // openbox takes the window over: it is reparented into a frame.
     ASSERT_TRUE(WaitFor([&] { return !screen->windowNamed("Vortane").has_value(); }, 10000));
     Xdotool("windowsize " + std::to_string(frame.id) + " 1 1");
@@ -358,8 +358,7 @@ TEST_F(ProgramOnX, AWindowManagerStopsAtTheMinimumSize) {
     ASSERT_TRUE(now.has_value());
     EXPECT_EQ(now->width, min->minWidth);
     EXPECT_EQ(now->height, min->minHeight);
-    kill(wm, SIGTERM);
-    waitpid(wm, nullptr, 0);
+    wm.stop(5000);
     screen->focusFollowsPointer();
     screen->requestClose(frame.id);
     EXPECT_EQ(program->waitExit(10000), 0);
