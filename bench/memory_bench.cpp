@@ -27,10 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "bench/support/child_process.h"
-#include "bench/support/private_xvfb.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
+#include "tests/support/private_xvfb.h"
 
 namespace {
 
@@ -43,16 +41,6 @@ constexpr auto kSettleStep = std::chrono::milliseconds(100);
 constexpr int kSettledReadings = 5;      // in a row, within kSettledKiB
 constexpr long kSettledKiB = 64;
 constexpr int kProbe = 4;                // a 4 × 4 block of pels is looked at
-
-// Our environment with DISPLAY naming our server and no Wayland display,
-// so SDL takes X11.
-std::vector<std::string> EnvOnDisplay(const std::string& display) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0) env.emplace_back(*e);
-    env.push_back("DISPLAY=" + display);
-    return env;
-}
 
 // A window may vanish between finding and reading it; that is not an error.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
@@ -198,7 +186,10 @@ struct Sample {
 // The program on a fresh screen of screenW × screenH, its window at 0, 0
 // and windowW × windowH, painted; nothing (and *why) when that failed.
 std::optional<Sample> ResidentAt(int screenW, int screenH, int windowW, int windowH, std::string* why) {
-    PrivateXvfb server(screenW, screenH);
+    XvfbOptions screen;
+    screen.width = screenW;
+    screen.height = screenH;
+    PrivateXvfb server(screen);
     if (!server.ok()) {
         *why = server.error();
         return std::nullopt;
@@ -208,7 +199,12 @@ std::optional<Sample> ResidentAt(int screenW, int screenH, int windowW, int wind
         *why = "cannot open " + server.display();
         return std::nullopt;
     }
-    ChildProcess program({VORTANE_BINARY}, EnvOnDisplay(server.display()));
+    // On our server, and through X11 even where a Wayland display is set.
+    ChildOptions options;
+    options.argv = {VORTANE_BINARY};
+    options.changes = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", std::nullopt}};
+    options.diesWithParent = false;
+    ChildProcess program(options);
     const auto started = Clock::now();
     Window w = 0;
     int wx = 0, wy = 0, ww = 0, wh = 0;

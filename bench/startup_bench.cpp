@@ -39,7 +39,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/support/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -185,10 +185,20 @@ std::optional<double> WaitFirstPaint(XServer& x, ChildProcess& child, const Pain
     return std::nullopt;
 }
 
+// A program the bench watches, started the cheap way (posix_spawn), as a
+// shell starts one: the start-up figures include the start itself. It is
+// killed when it goes out of scope.
+ChildOptions Watched(std::vector<std::string> args) {
+    ChildOptions o;
+    o.argv = std::move(args);
+    o.diesWithParent = false;
+    return o;
+}
+
 // Starts a program and waits for its first paint; it is killed afterwards.
 std::optional<double> StartToFirstPaint(XServer& x, std::vector<std::string> args, const PaintProbe& probe) {
     const auto started = Clock::now();
-    ChildProcess child(std::move(args));
+    ChildProcess child(Watched(std::move(args)));
     return WaitFirstPaint(x, child, probe, started);
 }
 
@@ -201,8 +211,8 @@ std::vector<std::string> MatplotlibArgs() { return {BENCH_PYTHON, HENON_SCRIPT};
 
 // Whether the script can plot here at all: Debian's matplotlib with Tk.
 bool HaveMatplotlib() {
-    ChildProcess probe({BENCH_PYTHON, "-c", "import matplotlib.pyplot, tkinter"});
-    return probe.wait() == 0;
+    ChildProcess probe(Watched({BENCH_PYTHON, "-c", "import matplotlib.pyplot, tkinter"}));
+    return probe.wait().exitedWith(0);
 }
 
 double Median(std::vector<double> v) {
@@ -280,7 +290,7 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
-            ChildProcess bare({"/bin/true"});
+            ChildProcess bare(Watched({"/bin/true"}));
             bare.wait();
         }
         trueSeconds.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
@@ -323,7 +333,7 @@ void BM_IdleAfterFirstPaint(benchmark::State& state) {
     }
     const auto idle = std::chrono::seconds(state.range(0));
     for (auto _ : state) {
-        ChildProcess program(ProgramArgs());
+        ChildProcess program(Watched(ProgramArgs()));
         if (!WaitFirstPaint(x, program, kProgramProbe, Clock::now())) {
             state.SkipWithError("the program exited or showed no white client within 20 s");
             break;

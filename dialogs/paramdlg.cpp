@@ -65,10 +65,11 @@ static VOID FILLFIELDS(const PARAMDIALOG* pdlg, HWND hwndDlg) {
         WinSendDlgItemMsg(hwndDlg, pdlg->aField[i].idField, EM_SETTEXTLIMIT, MPFROMSHORT(TEXTLIMIT), MPVOID);
 }
 
-static VOID STARTRUN(const PARAMDIALOG* pdlg, HWND hwndDlg) {
+// The dialog's texts read back: they become the current values and the
+// run's parameters.
+static VOID TAKEFIELDS(const PARAMDIALOG* pdlg, HWND hwndDlg) {
     CHAR aszText[MAXFIELDS][TEXTBUFFERSIZE];
     SHORT i;
-    QMSG qmsg;
 
     for (i = 0; i < pdlg->cField; i++)
         WinQueryDlgItemText(hwndDlg, pdlg->aField[i].idField, TEXTBUFFERSIZE, aszText[i]);
@@ -76,6 +77,10 @@ static VOID STARTRUN(const PARAMDIALOG* pdlg, HWND hwndDlg) {
         *pdlg->aField[i].pdValue = PARSEPARAM(aszText[i]);
         DrawBlock.aParam[pdlg->aField[i].iSlot] = *pdlg->aField[i].pdValue;
     }
+}
+
+BOOL STARTRUN(PFNTHREAD pfnThread, HWND hwndDlg) {
+    QMSG qmsg;
 
     // After "Stop" the menu is idle before the stopped thread has ended;
     // it must be gone before the flag is lowered for the new one. Its
@@ -88,13 +93,14 @@ static VOID STARTRUN(const PARAMDIALOG* pdlg, HWND hwndDlg) {
     DrawBlock.fStop = 0;
     DosSemSet(&DrawBlock.semGo);
     DosSemClear(&DrawBlock.semBusy);
-    if (STARTDRAWTHREAD(pdlg->pfnThread)) {
+    if (STARTDRAWTHREAD(pfnThread)) {
         WinMessageBox(HWND_DESKTOP, hwndDlg, szThreadFailed, szThreadCaption, 0, MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return FALSE;
     }
-    WinDismissDlg(hwndDlg, TRUE);
+    if (hwndDlg != NULLHANDLE) WinDismissDlg(hwndDlg, TRUE);
     SETRUNMENU();
     DosSemClear(&DrawBlock.semGo);
+    return TRUE;
 }
 
 static MRESULT PARAMDLGPROC(const PARAMDIALOG* pdlg, HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2) {
@@ -106,7 +112,8 @@ static MRESULT PARAMDLGPROC(const PARAMDIALOG* pdlg, HWND hwndDlg, USHORT msg, M
     case WM_COMMAND:
         switch (SHORT1FROMMP(mp1)) {
         case DID_OK:
-            STARTRUN(pdlg, hwndDlg);
+            TAKEFIELDS(pdlg, hwndDlg);
+            STARTRUN(pdlg->pfnThread, hwndDlg);
             return 0;
         case DID_CANCEL:
             WinDismissDlg(hwndDlg, TRUE);

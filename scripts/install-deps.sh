@@ -3,6 +3,10 @@
 # Uses sudo when not run as root.
 #
 #   scripts/install-deps.sh         what building and running the program need
+#   scripts/install-deps.sh --bench that and what only the benchmarks need:
+#                                   Google Benchmark, an X server to watch
+#                                   the program on, and the matplotlib plot
+#                                   the start-up bench times beside it
 #   scripts/install-deps.sh --test  that and the test tools: sanitizer and
 #                                   fuzzer runtimes, GoogleTest, Google
 #                                   Benchmark, X servers and window managers,
@@ -24,6 +28,9 @@ tests=(
   libdecor-0-plugin-1-cairo dbus-x11 pulseaudio pulseaudio-utils
   desktop-file-utils appstream librsvg2-bin lintian dpkg-dev
 )
+bench=(
+  libbenchmark-dev libx11-dev xvfb python3-matplotlib python3-tk
+)
 # The arm64 cross build of scripts/test-arm64.sh: Debian's cross compiler,
 # the target's libraries for the program and its tests, and qemu's
 # user-mode emulator to run them.
@@ -36,8 +43,9 @@ arm64=(
 
 case "${1:-}" in
   "") packages=("${build_and_run[@]}") ;;
+  --bench) packages=("${build_and_run[@]}" "${bench[@]}") ;;
   --test) packages=("${build_and_run[@]}" "${tests[@]}" "${arm64[@]}") ;;
-  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--bench | --test]" >&2; exit 2 ;;
 esac
 
 missing=()

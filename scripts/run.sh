@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTANE_TESTS=OFF -DVORTANE_BENCH=OFF >/dev/null
-cmake --build build --target vortane
+cmake --preset release >/dev/null
+cmake --build --preset release
 exec build/vortane

@@ -23,27 +23,26 @@ modes=${VORTANE_STRESS_WM:-none openbox}
 scripts/install-deps.sh
 
 jobs=$(nproc)
-# The same folders and flags as scripts/test.sh.
+# build-asan and build-tsan are the presets asan and tsan (CMakePresets.json),
+# as scripts/test.sh builds them; any other folder must hold a vortane.
 build() {
-  local dir=$1 target=$2
-  local -a flags
+  local dir=$1
+  shift
   case $(basename "$dir") in
-    build-asan) flags=(-DVORTANE_SANITIZE=address,undefined,float-cast-overflow,float-divide-by-zero) ;;
-    build-tsan) flags=(-DVORTANE_SANITIZE=thread -DVORTANE_BENCH=OFF -DVORTANE_THREADED_TESTS_ONLY=ON) ;;
+    build-asan | build-tsan) ;;
     *)
       [ -x "$dir/vortane" ] || { echo "stress: no $dir/vortane" >&2; exit 2; }
       return
       ;;
   esac
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" "${flags[@]}" >/dev/null
-  fi
-  cmake --build "$dir" -j"$jobs" --target "$target" >"$dir/stress-build.log" 2>&1 ||
+  local preset=${dir##*build-}
+  [ -f "$dir/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+  cmake --build "$dir" -j"$jobs" --target "$@" >"$dir/stress-build.log" 2>&1 ||
     { cat "$dir/stress-build.log" >&2; exit 1; }
 }
-build build-asan vortane_stress
+build build-asan vortane_stress vortane_xvfb
 driver=build-asan/tests/stress/vortane_stress
+xvfb_tool=build-asan/tests/support/vortane_xvfb
 for b in "${builds[@]}"; do build "$b" vortane; done
 
 # The display libraries leak at exit, which says nothing about the
@@ -53,7 +52,8 @@ export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-xvfb= wm= busy=() display= driverpid= tailpid=
+wm= busy=() display= driverpid= tailpid=
+state=$(mktemp -u)
 cleanup() {
   set +e
   [ -z "$driverpid" ] || kill "$driverpid" 2>/dev/null
@@ -67,25 +67,18 @@ cleanup() {
       tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$display" && kill "$p"
     done
   fi
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
-  rm -f "$fdfile"
+  "$xvfb_tool" stop "$state" >/dev/null
+  rm -f "$state.log"
 }
-fdfile=$(mktemp)
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# A free display number chosen by the server itself; -noreset keeps it from
-# resetting (and dropping connections being made) whenever the last program
-# closes.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 800x600x24 3>"$fdfile" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 1 200); do [ -s "$fdfile" ] && break; sleep 0.05; done
-[ -s "$fdfile" ] || { echo "stress: Xvfb did not start" >&2; exit 1; }
-display=:$(head -n1 "$fdfile")
+# A private server on a free display number (tests/support/xvfb_main.cpp).
+"$xvfb_tool" start "$state" --screen 800x600 >/dev/null || { echo "stress: Xvfb did not start" >&2; exit 1; }
+display=$(sed -n 's/^display=//p' "$state")
+[ -n "$display" ] || { echo "stress: $(sed -n 's/^skip=//p' "$state")" >&2; exit 1; }
 export DISPLAY=$display
-for _ in $(seq 1 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "stress: Xvfb on $display does not answer" >&2; exit 1; }
 
 # Every core busy for the whole run: the program's threads and the X server
 # then wait for a core, which is when races between them show.

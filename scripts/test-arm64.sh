@@ -7,18 +7,16 @@
 # with the kernel: every arm64 program runs as qemu-aarch64-static -L /
 # PROGRAM (cmake/Arm64Toolchain.cmake).
 #
-#   scripts/test-arm64.sh [BUILD_DIR]
+#   scripts/test-arm64.sh     (the preset arm64 of CMakePresets.json, in build-arm64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
 
-build=${1:-build-arm64}
 jobs=$(nproc)
-echo "== build (arm64, Release) in $build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/Arm64Toolchain.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DVORTANE_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$jobs"
+echo "== build (arm64, Release) in build-arm64"
+cmake --preset arm64 >/dev/null
+cmake --build --preset arm64 -j"$jobs"
 echo "== tests (arm64 under qemu): unit, program, installation and package"
-ctest --test-dir "$build" -j"$jobs" --output-on-failure --label-exclude e2e
+ctest --preset arm64 -j"$jobs"
 echo "== end-to-end (arm64 under qemu) on Xvfb"
-scripts/e2e.sh "$build"
+scripts/e2e.sh build-arm64

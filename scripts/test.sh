@@ -16,21 +16,18 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-# Sanitizer builds: light optimisation and line tables only, which keeps
-# the two builds quick on small machines and the reports readable.
+# The build flavours are the presets of CMakePresets.json.
 suite() {
-  local dir=$1 sanitize=$2
-  shift 2
-  echo "== build ($sanitize) in $dir"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DVORTANE_SANITIZE="$sanitize" "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
-  echo "== tests ($sanitize)"
-  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --label-exclude e2e
+  local preset=$1
+  echo "== build ($preset) in build-$preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+  echo "== tests ($preset)"
+  ctest --preset "$preset" -j"$jobs"
 }
 
-suite build-asan address,undefined,float-cast-overflow,float-divide-by-zero
-suite build-tsan thread -DVORTANE_BENCH=OFF -DVORTANE_THREADED_TESTS_ONLY=ON
+suite asan
+suite tsan
 
 echo "== fuzzing the parameter parser"
 scripts/fuzz.sh
@@ -39,12 +36,12 @@ echo "== end-to-end on Xvfb"
 scripts/e2e.sh build-asan
 
 echo "== installation, Debian package and resource limits (release build in build-rel)"
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTANE_BENCH=OFF >/dev/null
-cmake --build build-rel -j"$jobs" --target install_checks e2e_limits_test e2e_screen_depth_test
-ctest --test-dir build-rel -j"$jobs" --output-on-failure -L 'install|package|e2e_limits|e2e_depth'
+cmake --preset checks >/dev/null
+cmake --build --preset checks -j"$jobs"
+ctest --preset checks -j"$jobs"
 
 echo "== arm64: cross build, its tests under qemu, its Debian package"
-scripts/test-arm64.sh build-arm64
+scripts/test-arm64.sh
 
 echo "== stress on Xvfb with busy cores"
 scripts/stress.sh 20 "$(date -u +%Y%m%d)"  # bounded stress, 20 cycles a build and mode; the seed is the UTC date

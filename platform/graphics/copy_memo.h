@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/graphics/pel_rect.h"
+#include "platform/base/pel_rect.h"
 #include "platform/graphics/surface.h"
 
 namespace vpm {

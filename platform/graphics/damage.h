@@ -7,7 +7,7 @@
 #include <atomic>
 #include <functional>
 
-#include "platform/graphics/pel_rect.h"
+#include "platform/base/pel_rect.h"
 #include "platform/graphics/surface_mutex.h"
 
 namespace vpm {

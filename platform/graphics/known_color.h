@@ -18,7 +18,7 @@
 
 #include "platform/graphics/checked.h"
 #include "platform/graphics/page_aligned.h"
-#include "platform/graphics/pel_rect.h"
+#include "platform/base/pel_rect.h"
 #include "platform/graphics/pel_store.h"
 
 namespace vpm {

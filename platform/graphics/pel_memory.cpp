@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "platform/drivers/resource_failure.h"
+#include "platform/base/resource_failure.h"
 #include "platform/graphics/page_aligned.h"
 
 namespace vpm {

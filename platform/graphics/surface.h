@@ -46,7 +46,7 @@
 #include "platform/graphics/checked.h"
 #include "platform/graphics/damage.h"
 #include "platform/graphics/known_color.h"
-#include "platform/graphics/pel_rect.h"
+#include "platform/base/pel_rect.h"
 #include "platform/graphics/pel_store.h"
 #include "platform/graphics/piece_marks.h"
 #include "platform/graphics/surface_mutex.h"

@@ -13,8 +13,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/drivers/process_limits.h"
-#include "platform/drivers/resource_failure.h"
+#include "platform/base/process_limits.h"
+#include "platform/base/resource_failure.h"
 #include "platform/graphics/text_draw.h"
 #include "platform/graphics/text_font.h"
 #include "platform/graphics/text_font_lookup.h"

@@ -7,13 +7,13 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/utf8.h"
 #include "platform/drivers/display/null_display.h"
 #include "platform/testapi/kernel.h"
 #include "platform/window/geometry.h"
 #include "platform/window/host.h"
 #include "platform/window/main_tasks.h"
 #include "platform/window/menu/menu.h"
-#include "platform/window/utf8.h"
 #include "platform/window/window_table.h"
 #include "platform/window/wm.h"
 #include "platform/window/wm_internal.h"

@@ -1,7 +1,7 @@
 #include "rc_binary.h"
 
+#include "platform/base/resource_format.h"
 #include "platform/win.h"
-#include "platform/window/resources.h"
 #include "rc_error.h"
 
 namespace vrc {

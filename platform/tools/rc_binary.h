@@ -1,7 +1,7 @@
 // Lays the parsed resources out in the platform's binary resource formats:
 // dialog templates (DLGTEMPLATE header, one DLGTITEM per window, the text
 // area), menu templates (the layout documented in
-// platform/window/resources.h) and the dialog-include record.
+// platform/base/resource_format.h) and the dialog-include record.
 #pragma once
 
 #include <cstdint>

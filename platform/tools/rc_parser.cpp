@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/base/resource_format.h"
 #include "platform/win.h"
-#include "platform/window/resources.h"
 #include "rc_error.h"
 #include "rc_symbols.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/window/utf8.h"
+#include "platform/base/utf8.h"
 #include "platform/window/wm.h"
 
 namespace vpm {

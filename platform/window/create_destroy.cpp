@@ -4,10 +4,10 @@
 
 #include "platform/graphics/device.h"
 #include "platform/window/classes.h"
+#include "platform/window/cp850_utf8.h"
 #include "platform/window/geometry.h"
 #include "platform/window/host.h"
 #include "platform/window/messages.h"
-#include "platform/window/utf8.h"
 #include "platform/window/window_table.h"
 #include "platform/window/wm.h"
 #include "platform/window/wm_internal.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/window/classes.h"
+#include "platform/window/cp850_utf8.h"
 #include "platform/window/messages.h"
 #include "platform/window/resources.h"
-#include "platform/window/utf8.h"
 #include "platform/window/window_table.h"
 #include "platform/window/wm.h"
 #include "platform/window/wm_internal.h"

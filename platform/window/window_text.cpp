@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/window/cp850_utf8.h"
 #include "platform/window/host.h"
 #include "platform/window/messages.h"
-#include "platform/window/utf8.h"
 #include "platform/window/window_table.h"
 #include "platform/window/wm.h"
 

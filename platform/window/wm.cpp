@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/resource_failure.h"
 #include "platform/drivers/audio/audio.h"
-#include "platform/drivers/resource_failure.h"
 #include "platform/drivers/shutdown.h"
 #include "platform/graphics/surface.h"
 #include "platform/graphics/text.h"

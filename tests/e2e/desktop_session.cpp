@@ -1,11 +1,7 @@
 #include "desktop_session.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,11 +11,9 @@
 #include <sstream>
 #include <thread>
 
-#include "program_spawn.h"
-#include "wait_for.h"
+#include "tests/support/wait_for.h"
 #include "x11_desktop.h"
 #include "x11_screen.h"
-#include "xserver_state.h"
 
 namespace {
 
@@ -141,47 +135,31 @@ DesktopSession::DesktopSession(const DesktopKind& kind, int scale) : kind_(kind)
 }
 
 DesktopSession::~DesktopSession() {
-    if (pid_ > 0) {
-        // The whole group: dbus-run-session's bus and the compositor's
-        // helpers (swaybg, Xwayland) go with it.
-        kill(-pid_, SIGTERM);
-        for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        kill(-pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    // The whole group: dbus-run-session's bus and the compositor's helpers
+    // (swaybg, Xwayland) go with it.
+    if (process_) process_->stop(5000);
+    process_.reset();
     if (!runtimeDir_.empty()) std::filesystem::remove_all(runtimeDir_);
 }
 
 bool DesktopSession::start(const std::vector<std::string>& argv, const std::vector<EnvChange>& env, uid_t uid) {
-    pid_ = fork();
-    if (pid_ < 0) {
-        whyNot_ = "cannot fork";
+    // Made here, so that a desktop running as another user may write it.
+    std::ofstream(logPath_).flush();
+    if (uid && chown(logPath_.c_str(), uid, static_cast<gid_t>(-1)) != 0) {
+        whyNot_ = "cannot give the desktop its log";
         return false;
     }
-    if (pid_ == 0) {
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        for (const EnvChange& c : env) {
-            if (c.value)
-                setenv(c.name.c_str(), c.value->c_str(), 1);
-            else
-                unsetenv(c.name.c_str());
-        }
-        int null = open("/dev/null", O_RDWR);
-        int log = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (null < 0 || log < 0) _exit(127);
-        if (uid && fchown(log, uid, static_cast<gid_t>(-1)) != 0) _exit(127);
-        dup2(null, 0);
-        dup2(log, 1);
-        dup2(log, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+    ChildOptions o;
+    o.argv = argv;
+    o.changes = env;
+    o.stdoutPath = o.stderrPath = logPath_;
+    o.ownGroup = true;
+    process_ = std::make_unique<ChildProcess>(o);
+    if (!process_->started()) {
+        whyNot_ = "cannot start " + argv[0];
+        process_.reset();
+        return false;
     }
-    setpgid(pid_, pid_);
     return true;
 }
 
@@ -196,12 +174,11 @@ std::string DesktopSession::logTail() const {
 }
 
 bool DesktopSession::waitReady() {
-    auto exited = [&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; };
+    auto exited = [&] { return !process_->running(); };
     bool gone = false;
     if (!kind_.wayland) {
         X11Desktop x;
         const bool up = WaitFor([&] { return (gone = exited()) || x.windowManagerRuns(); }, kStartTimeoutMs);
-        if (gone) pid_ = -1;
         if (!up || gone) {
             whyNot_ = std::string(kind_.name) + (gone ? " ended at start: " : " did not start in time: ") + logTail();
             return false;
@@ -231,7 +208,6 @@ bool DesktopSession::waitReady() {
         return false;
     };
     const bool up = WaitFor([&] { return (gone = exited()) || (socketThere() && output()); }, kStartTimeoutMs);
-    if (gone) pid_ = -1;
     if (!up || gone) {
         whyNot_ = std::string(kind_.name) + (gone ? " ended at start: " : " did not start in time: ") + logTail();
         return false;

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ private:
 
     const DesktopKind& kind_;
     int scale_ = 1;
-    pid_t pid_ = -1;
+    std::unique_ptr<ChildProcess> process_;
     bool ready_ = false;
     std::string whyNot_;
     std::string runtimeDir_, logPath_, socket_, configPath_;

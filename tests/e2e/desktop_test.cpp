@@ -27,10 +27,9 @@
 #include "res/vortane.h"
 #include "test_display.h"
 #include "tests/draw/orbit_model.h"
-#include "wait_for.h"
+#include "tests/support/wait_for.h"
 #include "x11_desktop.h"
 #include "x11_screen.h"
-#include "xserver_state.h"
 
 namespace {
 
@@ -133,7 +132,7 @@ protected:
 
     void TearDown() override {
         if (HasFailure() && screen) {
-            screen->shot().savePng(ShotName(setting, "failed"));
+            SaveShot(screen->shot(), ShotName(setting, "failed"));
             if (program) std::cerr << "the program's stderr:\n" << program->stderrText() << "\n";
         }
         program.reset();
@@ -224,7 +223,7 @@ void Desktop::RunOnX11() {
     EXPECT_TRUE(dialog->x >= main->x && dialog->y >= main->y && dialog->x + dialog->width <= main->x + main->width &&
                 dialog->y + dialog->height <= main->y + main->height)
         << "the dialog at " << At(dialog->x, dialog->y) << " is not over its owner at " << At(main->x, main->y);
-    screen->shot().savePng(ShotName(setting, "dialog"));
+    SaveShot(screen->shot(), ShotName(setting, "dialog"));
     // Its title is the main window's (the template has none), and it has
     // one size only, the one it has: it floats, at the size of its layout.
     EXPECT_EQ(x.netWmName(dialog->id), "Vortane");
@@ -265,7 +264,7 @@ void Desktop::RunOnX11() {
         last = std::move(now);
         return done;
     }, 30000)) << "no picture";
-    last.savePng(ShotName(setting, "picture"));
+    SaveShot(last, ShotName(setting, "picture"));
 
     // Every point where the view transform of a picture of the maximised
     // client's size puts it, and nothing else: the picture is exactly the
@@ -352,7 +351,7 @@ void Desktop::RunOnWayland() {
         << "no window of the program; stderr: " << program->stderrText();
     client = settled([&] { return WhiteBox(screen->shot(), ox, oy, ow, oh); }, 20000);
     ASSERT_TRUE(client.has_value());
-    screen->shot().savePng(ShotName(setting, "start"));
+    SaveShot(screen->shot(), ShotName(setting, "start"));
     // The default window is two thirds of the output in logical pels,
     // whatever the scale: k device pels each. A tiling compositor sizes it
     // itself.
@@ -396,7 +395,7 @@ void Desktop::RunOnWayland() {
             return c && c->height > before.height ? c : std::nullopt;
         }, 20000);
         ASSERT_TRUE(client.has_value()) << "the compositor did not maximise the window";
-        screen->shot().savePng(ShotName(setting, "maximised"));
+        SaveShot(screen->shot(), ShotName(setting, "maximised"));
     }
     // The menu bar's ~Types label, grey while a run draws.
     const PulldownPlace* types = layout.barItem(IDM_TYPES);
@@ -437,7 +436,7 @@ void Desktop::RunOnWayland() {
     ASSERT_TRUE(WaitFor(dialogShown, 10000)) << "no dialog the second time; stderr: " << program->stderrText();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Shot withDialog = screen->shot();
-    withDialog.savePng(ShotName(setting, "dialog"));
+    SaveShot(withDialog, ShotName(setting, "dialog"));
     {
         SCOPED_TRACE("shown again");
         expectOverOwner(withDialog);
@@ -475,7 +474,7 @@ void Desktop::RunOnWayland() {
     }, 30000)) << "no picture; stderr: " << program->stderrText();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     last = screen->shot();
-    last.savePng(ShotName(setting, "picture"));
+    SaveShot(last, ShotName(setting, "picture"));
     client = WhiteBox(last, ox, oy, ow, oh);
     ASSERT_TRUE(client.has_value());
     if (maximise) {
@@ -518,7 +517,7 @@ void Desktop::RunOnWayland() {
     };
     Xdotool("key alt+t");
     EXPECT_TRUE(WaitFor([&] { return pulldownOpen(screen->shot()); }, 5000)) << "Alt+T after the dialog did nothing";
-    screen->shot().savePng(ShotName(setting, "keys-back"));
+    SaveShot(screen->shot(), ShotName(setting, "keys-back"));
     Xdotool("key Escape Escape");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Xdotool("key alt+F4");

@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "fake_display_server.h"
-#include "private_xvfb.h"
 #include "program_process.h"
-#include "wait_for.h"
+#include "tests/support/fake_display_server.h"
+#include "tests/support/private_xvfb.h"
+#include "tests/support/wait_for.h"
 #include "x11_screen.h"
 
 namespace {
@@ -52,7 +52,11 @@ TEST(DisplayStart, AServerWantingACookieTellsItsReasonOrLetsTheCookieIn) {
     if (!PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh --test)";
     const std::string cookies = ::testing::TempDir() + "vortane-cookies-" + std::to_string(getpid());
     ASSERT_TRUE(WriteCookieFile(cookies, "0123456789abcdef"));
-    PrivateXvfb xvfb("640x480x24", cookies);
+    XvfbOptions options;
+    options.width = 640;
+    options.height = 480;
+    options.authFile = cookies;
+    PrivateXvfb xvfb(options);
     ASSERT_TRUE(xvfb.ok());
     {
         std::vector<EnvChange> env = OnX11(xvfb.display());

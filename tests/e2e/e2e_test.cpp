@@ -22,10 +22,10 @@
 #include "program_process.h"
 #include "res/vortane.h"
 #include "test_display.h"
-#include "wait_for.h"
-#include "x11_properties.h"
+#include "tests/support/child_process.h"
+#include "tests/support/wait_for.h"
+#include "x11_desktop.h"
 #include "x11_screen.h"
-#include "xserver_state.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ protected:
 
     void TearDown() override {
         if (!HasFailure()) return;
-        if (screen) screen->shot().savePng(std::string("failed-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (screen) SaveShot(screen->shot(), std::string("failed-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         if (program) std::cerr << "the program's stderr:\n" << program->stderrText() << "\n";
     }
 
@@ -232,7 +232,7 @@ TEST(ProgramOnXAlone, EndsBySigtermWithZeroAndLeavesNoProcessBehind) {
 
 TEST_F(ProgramOnX, ShowsItsWindowWithTheActionBarAndClosesWithZero) {
     Shot s = screen->shot();
-    s.savePng("start");
+    SaveShot(s, "start");
     EXPECT_GT(frame.width, 200);
     EXPECT_GT(frame.height, 200);
     EXPECT_FALSE(labelIsGrey(s, *types)) << "~Types is enabled";
@@ -297,7 +297,7 @@ TEST_F(ProgramOnX, ShowsTextAndPointsAtTheScreensScale) {
         last = std::move(now);
         return done;
     }, 20000));
-    last.savePng("points-at-scale-" + std::to_string(k));
+    SaveShot(last, "points-at-scale-" + std::to_string(k));
     int points = 0, brokenBlocks = 0;
     for (int y = frame.y + layout.barHeight * k; y + k <= frame.y + frame.height; y += k)
         for (int x = frame.x; x + k <= frame.x + frame.width; x += k) {
@@ -317,7 +317,7 @@ TEST_F(ProgramOnX, ShowsTextAndPointsAtTheScreensScale) {
 // program's class, with the smallest size that keeps its action bar and a
 // client row; a dialog as a dialog of the main window, out of the task bar.
 TEST_F(ProgramOnX, TellsTheWindowManagerWhatItsWindowsAre) {
-    X11Properties props;
+    X11Desktop props;
     ASSERT_TRUE(props.ok());
     auto cls = props.wmClass(frame.id);
     ASSERT_TRUE(cls.has_value());
@@ -344,13 +344,12 @@ TEST_F(ProgramOnX, TellsTheWindowManagerWhatItsWindowsAre) {
 // sized below that minimum.
 TEST_F(ProgramOnX, AWindowManagerStopsAtTheMinimumSize) {
     if (FindInPath("openbox").empty()) GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh --test)";
-    auto min = X11Properties().minimumSize(frame.id);
+    auto min = X11Desktop().minimumSize(frame.id);
     ASSERT_TRUE(min.has_value());
-    pid_t wm = fork();
-    if (wm == 0) {
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    ChildOptions openbox;
+    openbox.argv = {"openbox", "--sm-disable"};
+    openbox.inheritOutput = true;
+    ChildProcess wm(openbox);
     // openbox takes the window over: it is reparented into a frame.
     ASSERT_TRUE(WaitFor([&] { return !screen->windowNamed("Vortane").has_value(); }, 10000));
     Xdotool("windowsize " + std::to_string(frame.id) + " 1 1");
@@ -359,8 +358,7 @@ TEST_F(ProgramOnX, AWindowManagerStopsAtTheMinimumSize) {
     ASSERT_TRUE(now.has_value());
     EXPECT_EQ(now->width, min->minWidth);
     EXPECT_EQ(now->height, min->minHeight);
-    kill(wm, SIGTERM);
-    waitpid(wm, nullptr, 0);
+    wm.stop(5000);
     screen->focusFollowsPointer();
     screen->requestClose(frame.id);
     EXPECT_EQ(program->waitExit(10000), 0);
@@ -404,7 +402,7 @@ TEST_F(ProgramOnX, APulldownReachesPastAShortWindow) {
             for (int x = item.x0; x < item.x1; x++) dark += (s.at(x, y) & 0xFF) < 0x60;
         return dark > 10 && s.at(item.x1 - 3, CentreY(item)) == vpm::menu::Colors::kBackground;
     }, 5000));
-    s.savePng("pulldown-past-a-short-window");
+    SaveShot(s, "pulldown-past-a-short-window");
     clickAt(types->items[static_cast<size_t>(last)]);
     ASSERT_TRUE(WaitFor([&] { return dialogWindow().has_value(); }, 10000)) << "the KAM dialog did not open";
     Xdotool("key Escape");
@@ -427,7 +425,7 @@ TEST_F(ProgramOnX, TypesOpensByMouseAndByAltT) {
     };
     clickAt(types->barItem);
     ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen->shot()) > pulldownArea / 2; }, 5000));
-    screen->shot().savePng("types-by-mouse");
+    SaveShot(screen->shot(), "types-by-mouse");
     // Three items, each with its text in its own place.
     Shot open = screen->shot();
     ASSERT_EQ(types->items.size(), 3u);
@@ -445,7 +443,7 @@ TEST_F(ProgramOnX, TypesOpensByMouseAndByAltT) {
 
     Xdotool("key alt+t");
     ASSERT_TRUE(WaitFor([&] { return pulldownPels(screen->shot()) > pulldownArea / 2; }, 5000));
-    screen->shot().savePng("types-by-alt-t");
+    SaveShot(screen->shot(), "types-by-alt-t");
     Xdotool("key Escape Escape");
     Xdotool("key alt+F4");
     EXPECT_EQ(program->waitExit(10000), 0);
@@ -470,7 +468,7 @@ TEST_P(EachSystem, DrawsThroughTheMenuAndDialogByMouseAndByKeyboard) {
         Shot before = screen->shot();
         auto dialog = openDialog(c.item, via);
         ASSERT_TRUE(dialog.has_value());
-        screen->shot().savePng(std::string(c.name) + "-dialog");
+        SaveShot(screen->shot(), std::string(c.name) + "-dialog");
         typeAndOk(*dialog, via == Via::Mouse ? c.valueByMouse : c.valueByKeyboard, c.fields);
         // Done when the new picture is there, the menu is idle again and
         // nothing changes any more.
@@ -481,7 +479,7 @@ TEST_P(EachSystem, DrawsThroughTheMenuAndDialogByMouseAndByKeyboard) {
             last = std::move(now);
             return done;
         }, 20000));
-        last.savePng(std::string(c.name) + (via == Via::Mouse ? "-mouse" : "-keyboard"));
+        SaveShot(last, std::string(c.name) + (via == Via::Mouse ? "-mouse" : "-keyboard"));
         pointAtMainWindow();
     }
     screen->requestClose(frame.id);

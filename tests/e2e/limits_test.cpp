@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "private_xvfb.h"
 #include "program_process.h"
 #include "test_display.h"
-#include "wait_for.h"
+#include "tests/support/private_xvfb.h"
+#include "tests/support/wait_for.h"
 #include "x11_screen.h"
 
 namespace {
@@ -105,7 +105,10 @@ TEST_F(Limits, LittleAddressSpace) {
 // pels twice over (ours and the display library's).
 TEST_F(Limits, LittleAddressSpaceOnABigScreen) {
     if (!PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    PrivateXvfb big("3840x2160x24");
+    XvfbOptions options;
+    options.width = 3840;
+    options.height = 2160;
+    PrivateXvfb big(options);
     ASSERT_TRUE(big.ok());
     setenv("DISPLAY", big.display().c_str(), 1);
     for (unsigned long mib : {96, 128, 160})

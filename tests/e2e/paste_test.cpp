@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "../stress/clipboard_owner.h"
 #include "program_process.h"
 #include "test_display.h"
-#include "wait_for.h"
+#include "tests/support/clipboard_owner.h"
+#include "tests/support/wait_for.h"
 #include "x11_screen.h"
 
 namespace {

@@ -1,19 +1,14 @@
-// The real program as a child process, and xdotool to drive it.
+// The real program as a child process of an end-to-end test, and xdotool to
+// drive it.
 #pragma once
 
 #include <sys/types.h>
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "program_spawn.h"
-
-// A variable of the program's environment set to a value, or unset.
-struct EnvChange {
-    std::string name;
-    std::optional<std::string> value;
-};
+#include "tests/support/child_process.h"
 
 class ProgramProcess {
 public:
@@ -26,20 +21,21 @@ public:
     // Waits up to timeoutMs for the exit; the exit status (0..255), -1 on a
     // signal or time-out.
     int waitExit(int timeoutMs);
-    bool running();
+    bool running() { return child_->running(); }
     // Sends a signal to the program (SIGTERM: as a session ending it).
-    void signal(int sig);
-    std::string stderrText() const;  // what it printed on stderr so far
-    pid_t pid() const { return pid_; }
+    void signal(int sig) { child_->signal(sig); }
+    std::string stderrText() const { return child_->stderrText(); }  // what it printed on stderr so far
+    pid_t pid() const { return child_->pid(); }
 
 private:
-    void start(const std::vector<EnvChange>& changes, const std::vector<ChildLimit>& limits = {});
+    void start(const std::vector<EnvChange>& changes, const std::vector<ChildLimit>& limits);
 
-    pid_t pid_ = -1;
-    int status_ = -1;
     std::string errPath_;
+    std::unique_ptr<ChildProcess> child_;
 };
 
 // Runs xdotool with the given arguments (words separated by blanks);
 // true when it succeeded.
 bool Xdotool(const std::string& args);
+// "x y", as xdotool's mousemove wants a screen point.
+inline std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }

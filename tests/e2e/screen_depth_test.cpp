@@ -13,9 +13,8 @@
 
 #include "platform/drivers/display/shared_image_privacy.h"
 #include "program_process.h"
-#include "program_spawn.h"
 #include "test_display.h"
-#include "wait_for.h"
+#include "tests/support/wait_for.h"
 #include "x11_screen.h"
 
 namespace {

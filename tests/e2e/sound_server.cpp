@@ -1,21 +1,15 @@
 #include "sound_server.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
-#include "xserver_state.h"
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
 
@@ -37,90 +31,69 @@ SoundServer::~SoundServer() {
 
 bool SoundServer::Installed() { return !FindInPath("pulseaudio").empty() && !FindInPath("parec").empty(); }
 
-pid_t SoundServer::spawn(const std::vector<std::string>& argv, const std::string& out) {
+std::unique_ptr<ChildProcess> SoundServer::spawn(const std::vector<std::string>& argv, const std::string& out) {
+    ChildOptions o;
+    o.argv = argv;
     // Everything it needs is in the folder: it finds no home, runtime
     // folder, session bus or display of the machine's.
-    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + folder_ + "/home",
-                                    "XDG_RUNTIME_DIR=" + folder_ + "/run", "TMPDIR=" + folder_,
-                                    "DBUS_SESSION_BUS_ADDRESS=disabled:", "PULSE_SERVER=" + address()};
-    std::vector<char*> envp, args;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> a = argv;
-    for (auto& s : a) args.push_back(s.data());
-    args.push_back(nullptr);
-    const std::string binary = FindInPath(argv[0]);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int in = open("/dev/null", O_RDONLY);
-        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open((folder_ + "/" + fs::path(argv[0]).filename().string() + ".err").c_str(),
-                             O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (in < 0 || o < 0 || err < 0) _exit(127);
-        dup2(in, 0);
-        dup2(o, 1);
-        dup2(err, 2);
-        execve(binary.c_str(), args.data(), envp.data());
-        _exit(127);
-    }
-    return pid;
+    o.environment = std::vector<std::string>{"PATH=/usr/bin:/bin",
+                                             "HOME=" + folder_ + "/home",
+                                             "XDG_RUNTIME_DIR=" + folder_ + "/run",
+                                             "TMPDIR=" + folder_,
+                                             "DBUS_SESSION_BUS_ADDRESS=disabled:",
+                                             "PULSE_SERVER=" + address()};
+    o.stdoutPath = out;
+    o.stderrPath = folder_ + "/" + fs::path(argv[0]).filename().string() + ".err";
+    o.appendStderr = true;
+    auto child = std::make_unique<ChildProcess>(o);
+    if (!child->started()) child.reset();
+    return child;
 }
 
 bool SoundServer::answers() {
-    const pid_t pid = spawn({"pactl", "info"}, "/dev/null");
-    if (pid < 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::unique_ptr<ChildProcess> info = spawn({"pactl", "info"}, "/dev/null");
+    return info && info->wait().exitedWith(0);
 }
 
 bool SoundServer::playing() {
     const std::string out = folder_ + "/sink-inputs.txt";
-    const pid_t pid = spawn({"pactl", "list", "short", "sink-inputs"}, out);
-    if (pid < 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const std::unique_ptr<ChildProcess> list = spawn({"pactl", "list", "short", "sink-inputs"}, out);
+    if (!list) return false;
+    list->wait();
     std::error_code ec;
     return fs::file_size(out, ec) > 0 && !ec;
 }
 
 bool SoundServer::start() {
-    if (server_ > 0) return true;
+    if (server_) return true;
     server_ = spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                      "--disable-shm=yes", "--log-target=stderr",
                      "-L", "module-null-sink sink_name=vortane_test rate=48000 channels=1",
                      "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_},
                     "/dev/null");
-    if (server_ < 0) return false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < until) {
-        if (waitpid(server_, nullptr, WNOHANG) == server_) {
-            server_ = -1;
-            return false;
-        }
-        if (fs::exists(socket_) && answers()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    if (!server_) return false;
+    bool gone = false;
+    const bool up = WaitFor([&] { return (gone = !server_->running()) || (fs::exists(socket_) && answers()); }, 15000);
+    if (gone) server_.reset();
+    return up && !gone;
 }
 
 void SoundServer::stop() {
-    if (server_ <= 0) return;
-    kill(server_, SIGCONT);
-    kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
-    server_ = -1;
+    if (!server_) return;
+    server_->signal(SIGCONT);
+    server_->signal(SIGTERM);
+    server_->wait();
+    server_.reset();
     std::error_code ignored;
     fs::remove(socket_, ignored);
 }
 
 void SoundServer::pause() {
-    if (server_ > 0) kill(server_, SIGSTOP);
+    if (server_) server_->signal(SIGSTOP);
 }
 
 void SoundServer::resume() {
-    if (server_ > 0) kill(server_, SIGCONT);
+    if (server_) server_->signal(SIGCONT);
 }
 
 bool SoundServer::startRecording() {
@@ -130,23 +103,24 @@ bool SoundServer::startRecording() {
     recorder_ = spawn({"parec", "--device=vortane_test.monitor", "--raw", "--format=s16le", "--rate=48000",
                        "--channels=1", "--latency-msec=10"},
                       recording_);
-    if (recorder_ < 0) return false;
+    if (!recorder_) return false;
     // Recording once the first samples (silence) arrive.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-        std::error_code ec;
-        if (fs::file_size(recording_, ec) > 0 && !ec) return true;
-        if (waitpid(recorder_, nullptr, WNOHANG) == recorder_) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    bool recording = false;
+    WaitFor(
+        [&] {
+            std::error_code ec;
+            recording = fs::file_size(recording_, ec) > 0 && !ec;
+            return recording || !recorder_->running();
+        },
+        10000, 10);
+    return recording;
 }
 
 std::vector<int16_t> SoundServer::stopRecording() {
-    if (recorder_ <= 0) return {};
-    kill(recorder_, SIGINT);
-    waitpid(recorder_, nullptr, 0);
-    recorder_ = -1;
+    if (!recorder_) return {};
+    recorder_->signal(SIGINT);
+    recorder_->wait();
+    recorder_.reset();
     std::ifstream in(recording_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> samples(bytes.size() / 2);

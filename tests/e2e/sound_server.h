@@ -3,11 +3,12 @@
 // (no home, no runtime folder, no session bus). Runs as root too.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 class SoundServer {
 public:
@@ -37,12 +38,11 @@ public:
     static constexpr int kRate = 48000;
 
 private:
-    pid_t spawn(const std::vector<std::string>& argv, const std::string& out);
+    std::unique_ptr<ChildProcess> spawn(const std::vector<std::string>& argv, const std::string& out);
     bool answers();
 
     std::string folder_, socket_, recording_;
-    pid_t server_ = -1;
-    pid_t recorder_ = -1;
+    std::unique_ptr<ChildProcess> server_, recorder_;
 };
 
 // The part of a recording where a tone sounds, measured.

@@ -20,7 +20,7 @@
 #include "program_process.h"
 #include "sound_server.h"
 #include "test_display.h"
-#include "wait_for.h"
+#include "tests/support/wait_for.h"
 #include "x11_screen.h"
 
 // What SDL and libpulse keep at their end is theirs; the program's own

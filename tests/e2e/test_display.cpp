@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "xserver_state.h"
+#include "tests/support/child_process.h"
+#include "tests/support/xserver_state.h"
 
 namespace {
 

@@ -4,14 +4,8 @@
 // weston's window with xdotool and checked in screenshots of it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <filesystem>
@@ -23,9 +17,9 @@
 
 #include "program_process.h"
 #include "test_display.h"
-#include "wait_for.h"
+#include "tests/support/child_process.h"
+#include "tests/support/wait_for.h"
 #include "x11_screen.h"
-#include "xserver_state.h"
 
 namespace {
 
@@ -44,52 +38,34 @@ public:
         char dir[] = "/tmp/vortane-wayland-XXXXXX";
         if (!mkdtemp(dir)) return;
         runtimeDir_ = dir;
-        logPath_ = runtimeDir_ + "/weston.log";
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            int null = open("/dev/null", O_RDWR);
-            int log = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (null < 0 || log < 0) _exit(127);
-            dup2(null, 0);
-            dup2(log, 1);
-            dup2(log, 2);
-            // The output's window on the X server has the same size at
-            // every scale.
-            const std::string width = "--width=" + std::to_string(kOutputWidth / scale);
-            const std::string height = "--height=" + std::to_string(kOutputHeight / scale);
-            const std::string scaled = "--scale=" + std::to_string(scale);
-            const std::string socket = "--socket=" + std::string(kSocket);
-            execlp("weston", "weston", "--backend=x11-backend.so", socket.c_str(), width.c_str(), height.c_str(),
-                   scaled.c_str(), "--idle-time=0", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        ChildOptions o;
+        // The output's window on the X server has the same size at every
+        // scale.
+        o.argv = {"weston",
+                  "--backend=x11-backend.so",
+                  "--socket=" + std::string(kSocket),
+                  "--width=" + std::to_string(kOutputWidth / scale),
+                  "--height=" + std::to_string(kOutputHeight / scale),
+                  "--scale=" + std::to_string(scale),
+                  "--idle-time=0"};
+        o.changes = {{"XDG_RUNTIME_DIR", runtimeDir_}, {"WAYLAND_DISPLAY", std::nullopt}};
+        o.stdoutPath = o.stderrPath = runtimeDir_ + "/weston.log";
+        child_ = std::make_unique<ChildProcess>(o);
     }
     ~Weston() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; i++)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (child_) child_->stop(5000);
+        child_.reset();
         if (!runtimeDir_.empty()) std::filesystem::remove_all(runtimeDir_);
     }
-    void killNow() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    // Gone at once, as a compositor that crashes.
+    void killNow() { child_.reset(); }
     bool socketReady() const { return std::filesystem::exists(runtimeDir_ + "/" + kSocket); }
     const std::string& runtimeDir() const { return runtimeDir_; }
     static constexpr const char* kSocket = "vortane-e2e";
 
 private:
-    pid_t pid_ = -1;
-    std::string runtimeDir_, logPath_;
+    std::unique_ptr<ChildProcess> child_;
+    std::string runtimeDir_;
 };
 
 // The box of pure white pels in weston's output below its panel: the
@@ -150,7 +126,7 @@ protected:
     }
 
     void TearDown() override {
-        if (HasFailure() && screen) screen->shot().savePng("failed-wayland");
+        if (HasFailure() && screen) SaveShot(screen->shot(), "failed-wayland");
         program.reset();
         weston.reset();
     }
@@ -217,7 +193,7 @@ TEST_P(ProgramOnWayland, DrawsAHenonRunOpenedByKeysAndClosesWithZero) {
     Xdotool("key alt+t Down Return");
     ASSERT_TRUE(WaitFor([&] { return screen->shot().pels != before.pels; }, 10000)) << "no dialog";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    screen->shot().savePng("wayland-henon-dialog");
+    SaveShot(screen->shot(), "wayland-henon-dialog");
     // The first field has the focus: two Tabs reach OK.
     Xdotool("key Tab Tab space");
     Shot last;
@@ -227,7 +203,7 @@ TEST_P(ProgramOnWayland, DrawsAHenonRunOpenedByKeysAndClosesWithZero) {
         last = std::move(now);
         return done;
     }, 30000)) << "no picture; stderr: " << program->stderrText();
-    last.savePng(std::string("wayland-henon-") + GetParam().name);
+    SaveShot(last, std::string("wayland-henon-") + GetParam().name);
     // The output's pixels are the program's device pels: every point is a
     // block of scale x scale of them.
     const int k = GetParam().scale;

@@ -1,5 +1,5 @@
 // The installed program, not the one in the build tree, on an X server of
-// its own (with_xvfb.sh starts it): it must find everything it needs at run
+// its own (vortane_xvfb run starts it): it must find everything it needs at run
 // time from where it was installed, open its window, paint it and end with
 // status 0 when the window is closed.
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "tests/e2e/program_process.h"
-#include "tests/e2e/wait_for.h"
 #include "tests/e2e/x11_screen.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(InstalledProgram, PaintsItsWindowWhiteAndExitsWithZeroWhenClosed) {
         white = WhiteClientPels(screen.shot(), *window);
         return white == clientPels;
     }, 10000);
-    if (!painted) screen.shot().savePng("installed-first-paint");
+    if (!painted) SaveShot(screen.shot(), "installed-first-paint");
     ASSERT_TRUE(painted) << white << " of " << clientPels << " client pels are white; stderr: " << program.stderrText();
 
     screen.requestClose(window->id);

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "fake_display_server.h"
 #include "platform/drivers/display/wayland_server_probe.h"
 #include "platform/drivers/display/x11_server_probe.h"
+#include "tests/support/fake_display_server.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <thread>
 
-#include "platform/drivers/resource_failure.h"
+#include "platform/base/resource_failure.h"
 
 namespace {
 

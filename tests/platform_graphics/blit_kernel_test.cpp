@@ -26,7 +26,7 @@ TEST(NearestIndexTable, FollowsFloorOfTheScaledIndex) {
     EXPECT_TRUE(vpm::NearestIndexTable(0, 4, 10, 0, 0).empty());
 }
 
-TEST(StretchCopy, EveryTargetPelTakesItsSourcePel) {
+TEST(StretchCopyOfIndexLists, EveryTargetPelTakesItsSourcePel) {
     const int sw = 7, sh = 5, dw = 12, dh = 9;
     std::vector<uint32_t> src(sw * sh), dst(dw * dh, 0xEEEEEE);
     for (int y = 0; y < sh; ++y)

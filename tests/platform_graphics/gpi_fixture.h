@@ -7,6 +7,7 @@
 
 #include "platform/gpi.h"
 #include "platform/testapi/graphics.h"
+#include "tests/support/pel_count.h"
 
 struct MemoryPicture {
     HDC hdc = NULLHANDLE;
@@ -65,12 +66,5 @@ struct WindowSurface {
         return p;
     }
 };
-
-// Counts of pels of a colour.
-inline size_t CountPels(const TESTPELS& p, ULONG rgb) {
-    size_t n = 0;
-    for (ULONG v : p.pels) n += v == rgb;
-    return n;
-}
 
 constexpr ULONG kWhite = 0xFFFFFF;

@@ -2,7 +2,7 @@
 #include <thread>
 
 #include "platform/graphics/text.h"
-#include "res/vortane.h"
+#include "test_menu.h"
 #include "std_window_fixture.h"
 
 namespace {
@@ -54,42 +54,42 @@ protected:
 };
 
 TEST_F(Menu, ItemAttributesAreSetAndQueriedWithOrWithoutSubmenus) {
-    EXPECT_EQ(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_RUN, TRUE), MIA_DISABLED), 0u);
-    SetDisabled(IDM_RUN, true);
-    EXPECT_EQ(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_RUN, TRUE), MIA_DISABLED), MRESULT(MIA_DISABLED));
-    EXPECT_EQ(TestMenuItemAttr(IDM_RUN, MIA_DISABLED), MIA_DISABLED);
+    EXPECT_EQ(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(TM_RUN, TRUE), MIA_DISABLED), 0u);
+    SetDisabled(TM_RUN, true);
+    EXPECT_EQ(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(TM_RUN, TRUE), MIA_DISABLED), MRESULT(MIA_DISABLED));
+    EXPECT_EQ(TestMenuItemAttr(TM_RUN, MIA_DISABLED), MIA_DISABLED);
     // Only the bits of the mask change.
-    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_RUN, TRUE), MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED));
-    EXPECT_EQ(TestMenuItemAttr(IDM_RUN, MIA_DISABLED | MIA_CHECKED), MIA_DISABLED | MIA_CHECKED);
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(TM_RUN, TRUE), MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED));
+    EXPECT_EQ(TestMenuItemAttr(TM_RUN, MIA_DISABLED | MIA_CHECKED), MIA_DISABLED | MIA_CHECKED);
     // A pulldown item is found only when submenus are included.
-    EXPECT_FALSE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_STOP, FALSE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
-    EXPECT_TRUE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_STOP, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
-    EXPECT_EQ(TestMenuItemAttr(IDM_STOP, MIA_DISABLED), MIA_DISABLED);
+    EXPECT_FALSE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(TM_STOP, FALSE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
+    EXPECT_TRUE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(TM_STOP, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
+    EXPECT_EQ(TestMenuItemAttr(TM_STOP, MIA_DISABLED), MIA_DISABLED);
     EXPECT_FALSE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(999, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
     EXPECT_EQ(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(999, TRUE), 0xFFFF), 0u);
 }
 
 TEST_F(Menu, ClickOpensThePulldownAndClickingAnItemPostsItsCommand) {
-    ClickItem(IDM_TYPES);
+    ClickItem(TM_TYPES);
     LONG index = -1;
     ASSERT_TRUE(OpenBarIndex(&index));
     EXPECT_EQ(index, 0);
-    ClickItem(IDM_HENON);
+    ClickItem(TM_HENON);
     EXPECT_FALSE(OpenBarIndex(&index));
     EXPECT_FALSE(TestMenuActive());
-    EXPECT_EQ(Commands(), std::vector<USHORT>{IDM_HENON});
+    EXPECT_EQ(Commands(), std::vector<USHORT>{TM_HENON});
     // Chosen with the mouse; the command goes to the client, not the frame.
     EXPECT_EQ(SHORT2FROMMP(LoggedFor(client, WM_COMMAND)[0].mp2), TRUE);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), client);
 }
 
 TEST_F(Menu, SecondClickOnTheBarItemAndAClickElsewhereClose) {
-    ClickItem(IDM_TYPES);
-    ClickItem(IDM_TYPES);
+    ClickItem(TM_TYPES);
+    ClickItem(TM_TYPES);
     LONG index;
     EXPECT_FALSE(OpenBarIndex(&index));
 
-    ClickItem(IDM_TYPES);
+    ClickItem(TM_TYPES);
     ASSERT_TRUE(OpenBarIndex(&index));
     MessageLog().clear();
     RECTL cr;
@@ -103,31 +103,31 @@ TEST_F(Menu, SecondClickOnTheBarItemAndAClickElsewhereClose) {
 }
 
 TEST_F(Menu, DisabledItemsAreNotChosenAndADisabledBarItemDoesNotOpen) {
-    SetDisabled(IDM_RUN, true);
-    ClickItem(IDM_RUN);
+    SetDisabled(TM_RUN, true);
+    ClickItem(TM_RUN);
     LONG index;
     EXPECT_FALSE(OpenBarIndex(&index));
 
-    SetDisabled(IDM_HENON, true);
-    ClickItem(IDM_TYPES);
-    ClickItem(IDM_HENON);
+    SetDisabled(TM_HENON, true);
+    ClickItem(TM_TYPES);
+    ClickItem(TM_HENON);
     ASSERT_TRUE(OpenBarIndex(&index));  // still open: nothing was chosen
     EXPECT_TRUE(Commands().empty());
-    ClickItem(IDM_KAM);
-    EXPECT_EQ(Commands(), std::vector<USHORT>{IDM_KAM});
+    ClickItem(TM_KAM);
+    EXPECT_EQ(Commands(), std::vector<USHORT>{TM_KAM});
 }
 
 TEST_F(Menu, DraggingFromTheBarToAnItemChoosesIt) {
     LONG bx, by, ix, iy;
-    ASSERT_TRUE(ItemCentre(IDM_TYPES, &bx, &by));
+    ASSERT_TRUE(ItemCentre(TM_TYPES, &bx, &by));
     TestMouseMove(bx, by);
     TestMouseButton(bx, by, TRUE);
     Drain();
-    ASSERT_TRUE(ItemCentre(IDM_DUFFING, &ix, &iy));
+    ASSERT_TRUE(ItemCentre(TM_DUFFING, &ix, &iy));
     TestMouseMove(ix, iy);
     TestMouseButton(ix, iy, FALSE);
     Drain();
-    EXPECT_EQ(Commands(), std::vector<USHORT>{IDM_DUFFING});
+    EXPECT_EQ(Commands(), std::vector<USHORT>{TM_DUFFING});
 }
 
 TEST_F(Menu, AltMnemonicOpensItsPulldownAndEnterChoosesTheHighlightedItem) {
@@ -139,7 +139,7 @@ TEST_F(Menu, AltMnemonicOpensItsPulldownAndEnterChoosesTheHighlightedItem) {
     Key(VK_DOWN);
     Key(VK_DOWN);
     Key(VK_NEWLINE);
-    EXPECT_EQ(Commands(), std::vector<USHORT>{IDM_KAM});
+    EXPECT_EQ(Commands(), std::vector<USHORT>{TM_KAM});
     EXPECT_FALSE(TestMenuActive());
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), client);
 }
@@ -150,24 +150,24 @@ TEST_F(Menu, MnemonicsIgnoreCaseAndReachTheSecondItem) {
     ASSERT_TRUE(OpenBarIndex(&index));
     EXPECT_EQ(index, 1);
     Key(VK_ENTER);  // the keypad's Enter works as well
-    EXPECT_EQ(Commands(), std::vector<USHORT>{IDM_STOP});
+    EXPECT_EQ(Commands(), std::vector<USHORT>{TM_STOP});
 }
 
 TEST_F(Menu, ArrowKeysSkipDisabledItemsAndWrap) {
-    SetDisabled(IDM_HENON, true);
+    SetDisabled(TM_HENON, true);
     AltKey('t');
     Key(VK_DOWN);  // Duffing is first; Henon is skipped
     Key(VK_NEWLINE);
-    EXPECT_EQ(Commands(), std::vector<USHORT>{IDM_KAM});
+    EXPECT_EQ(Commands(), std::vector<USHORT>{TM_KAM});
     MessageLog().clear();
     AltKey('t');
     Key(VK_UP);  // wraps from the first to the last
     Key(VK_NEWLINE);
-    EXPECT_EQ(Commands(), std::vector<USHORT>{IDM_KAM});
+    EXPECT_EQ(Commands(), std::vector<USHORT>{TM_KAM});
 }
 
 TEST_F(Menu, DisabledBarItemDoesNotOpenFromTheKeyboard) {
-    SetDisabled(IDM_RUN, true);
+    SetDisabled(TM_RUN, true);
     AltKey('r');
     LONG index;
     EXPECT_FALSE(OpenBarIndex(&index));
@@ -199,7 +199,7 @@ TEST_F(Menu, F10EntersTheBarAndArrowsMoveBetweenPulldowns) {
     EXPECT_EQ(index, 0);
     Key(VK_LEFT);
     Key(VK_NEWLINE);
-    EXPECT_EQ(Commands(), std::vector<USHORT>{IDM_STOP});
+    EXPECT_EQ(Commands(), std::vector<USHORT>{TM_STOP});
 }
 
 TEST_F(Menu, EscClosesThePulldownThenLeavesTheMenu) {
@@ -236,7 +236,7 @@ TEST_F(Menu, LoneAltEntersAndLeavesTheMenu) {
 
 TEST_F(Menu, ADisabledFrameTakesNoMenuInput) {
     WinEnableWindow(frame, FALSE);
-    ClickItem(IDM_TYPES);
+    ClickItem(TM_TYPES);
     Key(VK_F10);
     AltKey('t');
     EXPECT_FALSE(TestMenuActive());
@@ -248,12 +248,12 @@ TEST_F(Menu, ADisabledFrameTakesNoMenuInput) {
     Drain();
     EXPECT_EQ(LoggedFor(client, WM_PAINT).size(), 1u);
     WinEnableWindow(frame, TRUE);
-    ClickItem(IDM_TYPES);
+    ClickItem(TM_TYPES);
     EXPECT_TRUE(OpenBarIndex(&index));
 }
 
 TEST_F(Menu, DisablingTheFrameWhileThePulldownIsOpenClosesIt) {
-    ClickItem(IDM_TYPES);
+    ClickItem(TM_TYPES);
     WinEnableWindow(frame, FALSE);
     Drain();
     LONG index;
@@ -281,7 +281,7 @@ TEST_F(Menu, TildeIsNotDrawn) {
     TestReadScreenPels(&screen);
     RECTL whole{0, 0, screen.cx, screen.cy};
     RECTL types;
-    ASSERT_TRUE(TestMenuItemScreenRect(IDM_TYPES, &types));
+    ASSERT_TRUE(TestMenuItemScreenRect(TM_TYPES, &types));
     LONG ink = InkWidth(screen, types, whole);
     int plain = vpm::text::TextWidth("Types", 5);
     int withTilde = vpm::text::TextWidth("~Types", 6);
@@ -293,11 +293,11 @@ TEST_F(Menu, TildeIsNotDrawn) {
 TEST_F(Menu, DisabledItemsAreDrawnGreyed) {
     TESTPELS before, after;
     RECTL run;
-    ASSERT_TRUE(TestMenuItemScreenRect(IDM_RUN, &run));
+    ASSERT_TRUE(TestMenuItemScreenRect(TM_RUN, &run));
     TestReadScreenPels(&before);
     RECTL whole{0, 0, before.cx, before.cy};
     EXPECT_GT(InkWidth(before, run, whole), 0);
-    SetDisabled(IDM_RUN, true);
+    SetDisabled(TM_RUN, true);
     Drain();
     TestReadScreenPels(&after);
     // No black ink is left in the item: it is drawn in grey.
@@ -308,9 +308,9 @@ TEST_F(Menu, OpenPulldownIsNotOverwrittenByDrawingIntoTheClient) {
     HDC hdc = WinOpenWindowDC(client);
     SIZEL none{0, 0};
     HPS hps = GpiCreatePS(hab, hdc, &none, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-    ClickItem(IDM_TYPES);
+    ClickItem(TM_TYPES);
     RECTL item;
-    ASSERT_TRUE(TestMenuItemScreenRect(IDM_KAM, &item));
+    ASSERT_TRUE(TestMenuItemScreenRect(TM_KAM, &item));
     std::thread drawer([&] {
         RECTL all{0, 0, 5000, 5000};
         WinFillRect(hps, &all, CLR_YELLOW);
@@ -334,10 +334,10 @@ TEST_F(Menu, OpenPulldownIsNotOverwrittenByDrawingIntoTheClient) {
 
 TEST_F(Menu, ItemDisabledWhileItsPulldownIsOpenCannotBeChosen) {
     AltKey('t');  // Duffing highlighted
-    SetDisabled(IDM_DUFFING, true);
+    SetDisabled(TM_DUFFING, true);
     Key(VK_NEWLINE);
     EXPECT_TRUE(Commands().empty());
-    SetDisabled(IDM_TYPES, true);
+    SetDisabled(TM_TYPES, true);
     LONG index;
     EXPECT_FALSE(OpenBarIndex(&index));
 }

@@ -5,7 +5,7 @@
 
 #include "platform/testapi/kernel.h"
 #include "platform/testapi/window.h"
-#include "res/vortane.h"
+#include "test_menu.h"
 #include "wm_fixture.h"
 
 namespace {
@@ -86,14 +86,14 @@ TEST_F(Program, StartsShowsItsWindowAndIsFoundByTheTestApi) {
 
 TEST_F(Program, MenuChoiceByMouseReachesTheClient) {
     RECTL r;
-    ASSERT_TRUE(TestMenuItemScreenRect(IDM_TYPES, &r));
+    ASSERT_TRUE(TestMenuItemScreenRect(TM_TYPES, &r));
     TestClickScreen((r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
     ASSERT_TRUE(TestWaitIdle());
-    ASSERT_TRUE(TestMenuItemScreenRect(IDM_KAM, &r));
+    ASSERT_TRUE(TestMenuItemScreenRect(TM_KAM, &r));
     TestClickScreen((r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
     ASSERT_TRUE(TestWaitIdle());
     EXPECT_EQ(commandsSeen.load(), 1);
-    EXPECT_EQ(lastCommand.load(), IDM_KAM);
+    EXPECT_EQ(lastCommand.load(), TM_KAM);
 }
 
 TEST_F(Program, PostFromAnotherThreadIsHandledAtOnce) {
@@ -116,7 +116,7 @@ TEST_F(Program, ClosingTheHostEndsTheProgramAfterDestroy) {
 }
 
 TEST_F(Program, MenuAttributeAndKeyboardThroughTheTestApi) {
-    EXPECT_EQ(TestMenuItemAttr(IDM_RUN, MIA_DISABLED), 0);
+    EXPECT_EQ(TestMenuItemAttr(TM_RUN, MIA_DISABLED), 0);
     TestKeyChar('r', KC_ALT);
     ASSERT_TRUE(TestWaitIdle());
     LONG index = -1;
@@ -124,7 +124,7 @@ TEST_F(Program, MenuAttributeAndKeyboardThroughTheTestApi) {
     EXPECT_EQ(index, 1);
     TestKey(VK_NEWLINE);
     ASSERT_TRUE(TestWaitIdle());
-    EXPECT_EQ(lastCommand.load(), IDM_STOP);
+    EXPECT_EQ(lastCommand.load(), TM_STOP);
     EXPECT_FALSE(TestMenuActive());
 }
 

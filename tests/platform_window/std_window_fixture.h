@@ -1,6 +1,7 @@
 // A standard window like the program's (title bar, system menu, menu 1
-// from the program's resources, sizing border, min/max, shell position,
-// task list) with a recording client, on the test's own thread.
+// from the tests' own resources (test_menu.rc), sizing border, min/max,
+// shell position, task list) with a recording client, on the test's own
+// thread.
 #pragma once
 
 #include "platform/testapi/window.h"

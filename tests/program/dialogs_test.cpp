@@ -130,8 +130,8 @@ TEST_F(DialogTest, OkStartsTheRunWithTheTypedValues) {
     EXPECT_TRUE(TypesMenuEnabled());
     EXPECT_FALSE(RunMenuEnabled());
     TESTPELS picture = Picture();
-    EXPECT_GT(CountColor(picture, kRed), 0);
-    EXPECT_GT(CountColor(picture, kDarkBlue), 0);
+    EXPECT_GT(CountPels(picture, kRed), 0u);
+    EXPECT_GT(CountPels(picture, kDarkBlue), 0u);
 }
 
 // What a typed value becomes: the run takes it at full precision, the next

@@ -31,7 +31,7 @@ TEST_F(ProgramAtScale2, TheProgramSeesLogicalPelsAndEachShowsAsATwoByTwoBlock) {
 
     TESTPELS client = ClientPels();
     EXPECT_EQ(client.pels, StretchedPicture(client.cx, client.cy).pels);
-    EXPECT_GT(CountColor(client, kDarkBlue), 0);
+    EXPECT_GT(CountPels(client, kDarkBlue), 0u);
 
     TESTPELS device;
     ASSERT_TRUE(TestReadWindowDevicePels(hwndClient, &device));

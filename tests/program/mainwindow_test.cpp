@@ -16,7 +16,7 @@ TEST_F(ProgramTest, StartsIdleWithAnErasedPicture) {
     TESTPELS client = ClientPels();
     ASSERT_GT(client.cx, 0);
     ASSERT_GT(client.cy, 0);
-    EXPECT_EQ(CountColor(client, kWhite), client.cx * client.cy);
+    EXPECT_EQ(CountPels(client, kWhite), static_cast<size_t>(client.cx * client.cy));
 
     // The picture is the size of a maximised client area, not of the window.
     EXPECT_EQ(DrawBlock.cxFull, WinQuerySysValue(HWND_DESKTOP, SV_CXFULLSCREEN));
@@ -43,8 +43,8 @@ TEST_F(ProgramTest, FinishedRunTurnsTheMenuIdleAndStaysPainted) {
     TESTPELS client = ClientPels();
     TESTPELS expected = StretchedPicture(client.cx, client.cy);
     EXPECT_EQ(client.pels, expected.pels);
-    EXPECT_GT(CountColor(client, kRed), 0);
-    EXPECT_GT(CountColor(client, kDarkBlue), 0);
+    EXPECT_GT(CountPels(client, kRed), 0u);
+    EXPECT_GT(CountPels(client, kDarkBlue), 0u);
 }
 
 TEST_F(ProgramTest, StopTurnsTheMenuIdleBeforeTheThreadEnds) {
@@ -70,6 +70,24 @@ TEST_F(ProgramTest, StopTurnsTheMenuIdleBeforeTheThreadEnds) {
     EXPECT_EQ(TestBeepCount(), 1u);
     EXPECT_TRUE(TypesMenuEnabled());
     EXPECT_FALSE(RunMenuEnabled());
+}
+
+// A run started while a stopped one is still ending (its end beep takes
+// its real time here) is started as the dialog starts it: the stopped
+// run's completion message, queued meanwhile, must not stop the new one.
+TEST_F(ProgramTest, ARunStartedRightAfterStopRunsToItsEnd) {
+    TestSetBeepWait(TRUE);
+    AtPoint(50, [] {
+        WinPostMsg(hwndClient, WM_COMMAND, MPFROMSHORT(IDM_STOP), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        ASSERT_TRUE(WaitUntil([] { return DrawBlock.fStop == 1; }));
+    });
+    StartRunDirectly(DUFFINGTHREAD, {1.0, 0.3, 0.0, 10.0});
+    ASSERT_TRUE(WaitUntil([] { return DrawBlock.fStop == 1; }));
+    StartRunDirectly(HENONTHREAD, {1.4, 0.3});
+    ASSERT_TRUE(TestWaitIdle(TRUE));
+
+    EXPECT_EQ(TestSetPelCount(DrawBlock.hpsMemory), 50u + 1000u);
+    EXPECT_EQ(TestBeepCount(), 2u);
 }
 
 TEST_F(ProgramTest, RunningMenuDisablesTypesAndEnablesStop) {
@@ -127,7 +145,7 @@ TEST_F(ProgramTest, MinimiseAndRestoreRepaintFromThePicture) {
     ASSERT_TRUE(TestWaitIdle());
     TESTPELS client = ClientPels();
     EXPECT_EQ(client.pels, StretchedPicture(client.cx, client.cy).pels);
-    EXPECT_GT(CountColor(client, kDarkBlue), 0);
+    EXPECT_GT(CountPels(client, kDarkBlue), 0u);
 }
 
 TEST_F(ProgramTest, TinyClientAreasDrawNothingOutsideTheWindow) {

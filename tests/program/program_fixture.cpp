@@ -1,13 +1,12 @@
 #include "program_fixture.h"
 
-#include <chrono>
-#include <thread>
-
 #include "app/entry.h"
 #include "app/mainwnd.h"
+#include "dialogs/paramdlg.h"
 #include "draw/drawblock.h"
 #include "platform/window/main_tasks.h"
 #include "res/vortane.h"
+#include "tests/support/wait_for.h"
 
 void ProgramTest::SetUp() {
     TestSetScreenSize(800, 600);
@@ -26,13 +25,7 @@ void ProgramTest::StartRunDirectly(PFNTHREAD pfnThread, std::initializer_list<do
     OnMainThread([&] {
         int i = 0;
         for (double d : params) DrawBlock.aParam[i++] = d;
-        WAITDRAWTHREAD();
-        DrawBlock.fStop = 0;
-        DosSemSet(&DrawBlock.semGo);
-        DosSemClear(&DrawBlock.semBusy);
-        ASSERT_EQ(STARTDRAWTHREAD(pfnThread), 0);
-        SETRUNMENU();
-        DosSemClear(&DrawBlock.semGo);
+        ASSERT_TRUE(STARTRUN(pfnThread, NULLHANDLE));
     });
 }
 
@@ -40,14 +33,7 @@ void ProgramTest::AtPoint(ULONG n, std::function<void()> fn) {
     ASSERT_TRUE(TestOnSetPel(DrawBlock.hpsMemory, n, std::move(fn)));
 }
 
-bool ProgramTest::WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+bool ProgramTest::WaitUntil(const std::function<bool()>& pred, int timeoutMs) { return WaitFor(pred, timeoutMs, 1); }
 
 bool ProgramTest::RunMenuEnabled() { return TestMenuItemAttr(IDM_RUN, MIA_DISABLED) == 0; }
 bool ProgramTest::TypesMenuEnabled() { return TestMenuItemAttr(IDM_TYPES, MIA_DISABLED) == 0; }
@@ -73,10 +59,4 @@ TESTPELS ProgramTest::StretchedPicture(LONG cx, LONG cy) {
         for (LONG x = 0; x < cx; x++)
             out.pels[static_cast<size_t>(y) * cx + x] = src.at(x * src.cx / cx, y * src.cy / cy);
     return out;
-}
-
-LONG ProgramTest::CountColor(const TESTPELS& pels, ULONG rgb) {
-    LONG n = 0;
-    for (ULONG p : pels.pels) n += p == rgb;
-    return n;
 }

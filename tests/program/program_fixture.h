@@ -10,6 +10,7 @@
 
 #include "platform/pm.h"
 #include "platform/testapi.h"
+#include "tests/support/pel_count.h"
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -19,7 +20,8 @@ protected:
     // Runs fn on the program's main thread and waits for it.
     static void OnMainThread(const std::function<void()>& fn);
 
-    // The steps a dialog's OK takes, on the main thread, without a dialog.
+    // A run started as a dialog's OK starts it (STARTRUN), on the main
+    // thread, without a dialog.
     static void StartRunDirectly(PFNTHREAD pfnThread, std::initializer_list<double> params);
 
     // Calls fn on the drawing thread right after its nth point.
@@ -36,7 +38,6 @@ protected:
     // What the client must show for the current picture and client size:
     // the picture stretched by dropping or repeating rows and columns.
     static TESTPELS StretchedPicture(LONG cx, LONG cy);
-    static LONG CountColor(const TESTPELS& pels, ULONG rgb);
 };
 
 constexpr ULONG kWhite = 0xFFFFFF;

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "platform/window/resources.h"
-#include "tests/support/child_command.h"
 #include "rc_binary.h"
 #include "rc_emit.h"
 #include "rc_parser.h"
 #include "rc_source_file.h"
+#include "tests/support/child_process.h"
 
 extern char** environ;
 

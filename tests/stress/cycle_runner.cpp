@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "png_file.h"
+#include "tests/support/shot.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void CycleRunner::fail(const std::string& problem) {
 
 CycleRunner::Windows CycleRunner::windows() {
     Windows w;
-    for (const WindowBox& b : x_.windowsOf(child_->pid())) {
+    for (const WindowBox& b : x_.clientsOf(child_->pid())) {
         if (!b.dialog) {
             w.hasMain = true;
             w.main = b;
@@ -84,14 +85,7 @@ CycleRunner::Windows CycleRunner::windows() {
     return w;
 }
 
-bool CycleRunner::waitFor(int timeoutMs, const std::function<bool()>& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
-        SleepMs(10);
-    }
-}
+bool CycleRunner::waitFor(int timeoutMs, const std::function<bool()>& done) { return WaitFor(done, timeoutMs, 10); }
 
 // Types is greyed while a run draws: its label's darkest pel is grey then,
 // black (or white on the highlight) when it is enabled.
@@ -153,7 +147,11 @@ void CycleRunner::clickButton(const WindowBox& d, bool ok) {
 }
 
 bool CycleRunner::startProgram() {
-    child_ = std::make_unique<ProgramChild>(options_.program, stderrPath());
+    ChildOptions program;
+    program.argv = {options_.program};
+    program.ofThisBuild = true;
+    program.stderrPath = stderrPath();
+    child_ = std::make_unique<ChildProcess>(program);
     note("started, pid " + std::to_string(child_->pid()));
     // Up once the main window shows the white of an erased picture.
     bool up = waitFor(options_.startTimeoutMs, [&] {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "clipboard_owner.h"
 #include "cycle_plan.h"
-#include "program_child.h"
 #include "stderr_verdict.h"
+#include "tests/support/child_process.h"
+#include "tests/support/clipboard_owner.h"
 #include "x_session.h"
 
 struct RunnerOptions {
@@ -87,7 +87,7 @@ private:
 
     // Per cycle.
     StressRng rng_{0};
-    std::unique_ptr<ProgramChild> child_;
+    std::unique_ptr<ChildProcess> child_;
     CycleResult result_;
     std::chrono::steady_clock::time_point started_;
     bool closeSent_ = false;  // a close or SIGTERM went to the program

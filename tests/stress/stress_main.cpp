@@ -14,8 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "clipboard_owner.h"
 #include "cycle_runner.h"
+#include "tests/support/clipboard_owner.h"
+#include "tests/support/wait_for.h"
 #include "x_session.h"
 
 namespace {
@@ -112,15 +113,9 @@ int main(int argc, char** argv) {
                      std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
         return 2;
     }
-    if (withWm) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!x.windowManagerRuns()) {
-            if (std::chrono::steady_clock::now() > end) {
-                std::fprintf(stderr, "vortane_stress: no window manager came up on the display\n");
-                return 2;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+    if (withWm && !WaitFor([&] { return x.windowManagerRuns(); }, 10000)) {
+        std::fprintf(stderr, "vortane_stress: no window manager came up on the display\n");
+        return 2;
     }
     ClipboardOwner clipboard;
     if (!clipboard.ok()) {
@@ -173,7 +168,7 @@ int main(int argc, char** argv) {
     std::printf("  sanitizer reports %ld, stray stderr lines %ld, X errors %ld\n", t.sanitizerReports, t.strayLines,
                 t.xErrors);
     std::printf("  failed cycles %ld; the driver's own X errors (windows gone first) %lu, clipboard requests served %lu\n",
-                t.failedCycles, XSession::errorCount(), clipboard.requestsServed());
+                t.failedCycles, XClient::errorCount(), clipboard.requestsServed());
     std::fflush(stdout);
     return t.failedCycles ? 1 : 0;
 }

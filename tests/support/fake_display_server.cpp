@@ -1,4 +1,4 @@
-#include "fake_display_server.h"
+#include "tests/support/fake_display_server.h"
 
 #include <fcntl.h>
 #include <poll.h>

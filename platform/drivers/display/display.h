@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/pel_rect.h"
 #include "platform/drivers/display/frame.h"
-#include "platform/graphics/surface.h"
 
 namespace vpm::display {
 

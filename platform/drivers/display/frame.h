@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/graphics/surface.h"
+#include "platform/base/pel_rect.h"
 
 namespace vpm::display {
 

@@ -1,8 +1,6 @@
 // The SDL2 display: host windows on X11 or Wayland, presented from the
-// window surface, input translated to the driver's events. Only the main
-// thread calls SDL. It sleeps in poll() on the display connection and on
-// the process's wake channel, which other threads (and signal handlers)
-// raise without touching SDL or the display.
+// window surface, input translated to the driver's events. Its threads,
+// locks and order of events: sdl_display.h.
 #include "platform/drivers/display/sdl_display.h"
 
 #include <SDL.h>
@@ -16,7 +14,9 @@
 #include <set>
 #include <vector>
 
+#include "platform/base/resource_failure.h"
 #include "platform/drivers/display/desktop_scale.h"
+#include "platform/drivers/display/host_windows.h"
 #include "platform/drivers/display/display_connection.h"
 #include "platform/drivers/display/null_display.h"
 #include "platform/drivers/display/quit_signals.h"
@@ -28,12 +28,11 @@
 #include "platform/drivers/display/video_start.h"
 #include "platform/drivers/display/wake_channel.h"
 #include "platform/drivers/display/wayland_dialog_type.h"
-#include "platform/drivers/display/x11_window_roles.h"
 #include "platform/drivers/display/x11_error_filter.h"
 #include "platform/drivers/display/x11_frame_probe.h"
-#include "platform/drivers/display/x11_window_icon.h"
 #include "platform/drivers/display/x11_visual_choice.h"
-#include "platform/drivers/resource_failure.h"
+#include "platform/drivers/display/x11_window_icon.h"
+#include "platform/drivers/display/x11_window_roles.h"
 
 namespace vpm::display {
 
@@ -56,7 +55,7 @@ public:
     }
 
     bool open(std::string* error) override {
-        if (opened_) return true;
+        if (c_.opened) return true;
         WakeChannel::MakeOrExit();
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const char* x11 = std::getenv("DISPLAY");
@@ -74,7 +73,7 @@ public:
         for (const std::string& name : candidates) {
             if (startVideo(name, &lastError)) break;
         }
-        if (!opened_) {
+        if (!c_.opened) {
             *error = NoDisplayMessage(wayland, x11, lastError);
             return false;
         }
@@ -89,73 +88,51 @@ public:
     // Runs once, on the main thread, from the window manager's shutdown;
     // never from a destructor (the driver is never destroyed).
     void close() override {
-        if (!opened_) return;
-        opened_ = false;
-        for (auto& [id, w] : windows_) destroyWindow(w);
-        windows_.clear();
-        destroyGoingWindows();
-        // What SDL does with these at its end is its own affair.
-        spare_.clear();
-        presenters_.clear();
-        ownerOf_.clear();
-        dialogTypes_ = WaylandDialogTypes();
-        fixed_.clear();
-        parked_.clear();
-        reuseWindows_ = false;
-        parkDialogs_ = false;
-        waylandMaximised_ = MaximisedContent();
-        pending_.clear();
-        translator_ = SdlEventTranslator();
-        heldKeys_.clear();
-        if (x11_) x11::RemoveErrorFilter();
-        x11_ = false;
-        desktop_ = x11::DesktopFacts();
-        scale_ = 1;
-        geometryScale_ = 1;
-        pixelTextures_ = false;
-        connection_ = DisplayConnection();
-        clipboard_ = SdlClipboard(SdlClipboard::Selection::Clipboard);
-        primary_ = SdlClipboard(SdlClipboard::Selection::Primary);
+        if (!c_.opened) return;
+        for (SDL_Window* w : c_.windows.toDestroyAtClose()) destroyWindow(w);
+        if (c_.x11) x11::RemoveErrorFilter();
+        // What SDL does with the spares at its end is its own affair.
+        c_ = Connection();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
-    int scale() override { return scale_; }
+    int scale() override { return c_.scale; }
 
     // SDL gives the display's bounds in the units of window places and
     // sizes: device pels on X11, logical ones on Wayland.
     void screenSize(int* width, int* height) override {
-        SDL_Rect r{0, 0, 1024 * geometryScale_, 768 * geometryScale_};
+        SDL_Rect r{0, 0, 1024 * c_.geometryScale, 768 * c_.geometryScale};
         SDL_GetDisplayBounds(0, &r);
-        *width = r.w / geometryScale_;
-        *height = r.h / geometryScale_;
+        *width = r.w / c_.geometryScale;
+        *height = r.h / c_.geometryScale;
     }
 
     PelRect usableArea() override {
         const PelRect r = usableInSdlUnits();
-        const int k = geometryScale_;
+        const int k = c_.geometryScale;
         return PelRect{r.x0 / k, r.y0 / k, r.x1 / k, r.y1 / k};
     }
 
     // SDL 2.26 makes X11 popup menus override-redirect windows of their
     // own; on Wayland its popups need a pointer grab our pulldowns do not
     // have, so they stay overlays there.
-    bool popupsSupported() override { return x11_; }
+    bool popupsSupported() override { return c_.x11; }
 
     // Those of a maximised window where the window manager told them
     // before our first window; else what a shown window learned.
     Insets decorations() override {
-        const int k = geometryScale_;
-        if (x11_ && desktop_.windowManager)
-            return x11::LogicalFrame(usableInSdlUnits(), usableArea(), desktop_.maximisedFrame, k);
-        if (!x11_ && waylandMaximised_.known) {
+        const int k = c_.geometryScale;
+        if (c_.x11 && c_.desktop.windowManager)
+            return x11::LogicalFrame(usableInSdlUnits(), usableArea(), c_.desktop.maximisedFrame, k);
+        if (!c_.x11 && c_.waylandMaximised.known) {
             // What a maximised window leaves for the content, as the
             // compositor and libdecor told it; where it lies is the
             // compositor's affair.
             const PelRect usable = usableArea();
-            return Insets{0, std::max(usable.height() - waylandMaximised_.height, 0),
-                          std::max(usable.width() - waylandMaximised_.width, 0), 0};
+            return Insets{0, std::max(usable.height() - c_.waylandMaximised.height, 0),
+                          std::max(usable.width() - c_.waylandMaximised.width, 0), 0};
         }
-        return Insets{insets_.left / k, insets_.top / k, insets_.right / k, insets_.bottom / k};
+        return Insets{c_.insets.left / k, c_.insets.top / k, c_.insets.right / k, c_.insets.bottom / k};
     }
 
     HostId createHost(const HostSpec& spec) override {
@@ -171,19 +148,18 @@ public:
             w = r.width();
             h = r.height();
         }
-        w = std::max(w, 1) * geometryScale_;
-        h = std::max(h, 1) * geometryScale_;
+        w = std::max(w, 1) * c_.geometryScale;
+        h = std::max(h, 1) * c_.geometryScale;
         if (!spec.shellPosition) {
-            x *= geometryScale_;
-            y *= geometryScale_;
+            x *= c_.geometryScale;
+            y *= c_.geometryScale;
         }
         // Pels at the output's resolution where the compositor scales.
-        if (pixelTextures_) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+        if (c_.pixelTextures) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         SDL_Window* win = takeSpare(flags);
         if (win) {
-            parked_.erase(win);
             SDL_SetWindowTitle(win, spec.titleUtf8.c_str());
-            if (fixed_.count(win) || spec.fixedSize)
+            if (c_.windows.fixedSize(win) || spec.fixedSize)
                 fixSize(win, w, h);
             else
                 SDL_SetWindowSize(win, w, h);
@@ -194,45 +170,38 @@ public:
         }
         // Nothing would show, and a modal loop would wait for it for ever.
         if (!win) ExitForMissingResource("a window", SDL_GetError());
-        if (spec.fixedSize)
-            fixed_.insert(win);
-        else
-            fixed_.erase(win);
-        connection_.learn(win);
-        ownerOf_.erase(win);  // a kept window's old owner
-        HostId id = nextId_++;
-        windows_[id] = win;
+        c_.display.learn(win);
+        const HostId id = nextId_++;
+        c_.windows.add(id, win, spec.fixedSize);
         if (spec.transientFor) {
-            auto it = windows_.find(spec.transientFor);
-            if (it != windows_.end()) {
-                SDL_SetWindowModalFor(win, it->second);
-                if (!spec.popup) ownerOf_[win] = it->second;
+            if (SDL_Window* owner = find(spec.transientFor)) {
+                SDL_SetWindowModalFor(win, owner);
+                if (!spec.popup) c_.windows.setOwner(win, owner);
             }
-            if (x11_ && !spec.popup) x11::TypeAsDialog(win);
+            if (c_.x11 && !spec.popup) x11::TypeAsDialog(win);
         }
-        if (x11_ && !spec.popup) x11::GiveProgramIcon(win);
+        if (c_.x11 && !spec.popup) x11::GiveProgramIcon(win);
         if (spec.decorated) learnInsets(win);
         return id;
     }
 
     void destroyHost(HostId host) override {
-        auto it = windows_.find(host);
-        if (it == windows_.end()) return;
-        if (reuseWindows_) {
-            hide(it->second);
-            spare_.push_back(it->second);
-        } else if (x11_) {
+        SDL_Window* w = c_.windows.remove(host);
+        if (!w) return;
+        if (c_.reuseWindows) {
+            hide(w);
+            c_.windows.keepSpare(w);
+        } else if (c_.x11) {
             // Keys the server sent to the window before it went (typed
             // ahead of a dialog's OK, say) are still in Xlib's queue, and
             // SDL drops events of a window it no longer knows; the window
             // lives, hidden, until the next pump has turned them into
             // events, which then go to the keyboard focus.
-            hide(it->second);
-            going_.push_back(it->second);
+            hide(w);
+            c_.windows.letGoLater(w);
         } else {
-            destroyWindow(it->second);
+            destroyWindow(w);
         }
-        windows_.erase(it);
     }
 
     void showHost(HostId host, bool show) override {
@@ -240,22 +209,19 @@ public:
         if (!w) return;
         if (show && (SDL_GetWindowFlags(w) & SDL_WINDOW_POPUP_MENU)) {
             // A popup must not take the keyboard from the menu.
-            if (!x11_ || !x11::MapWithoutFocus(w)) SDL_ShowWindow(w);
+            if (!c_.x11 || !x11::MapWithoutFocus(w)) SDL_ShowWindow(w);
         } else if (show) {
             // A parked window is still mapped: it only takes its size back.
-            if (auto parked = parked_.find(w); parked != parked_.end()) {
-                fixSize(w, parked->second.first, parked->second.second);
-                parked_.erase(parked);
-            }
+            if (auto before = c_.windows.unpark(w)) fixSize(w, before->width, before->height);
             SDL_ShowWindow(w);
             // SDL 2.26 on Wayland makes a window's toplevel anew each time
             // it is shown, and what it was told before is lost: a dialog
             // named its parent again here is kept above it and floated by
             // tiling compositors. Where it goes is the compositor's; mutter
             // also needs its dialog type, before the first frame.
-            if (auto owner = ownerOf_.find(w); !x11_ && owner != ownerOf_.end()) {
-                SDL_SetWindowModalFor(w, owner->second);
-                dialogTypes_.shownAsDialog(w);
+            if (SDL_Window* owner = c_.windows.ownerOf(w); !c_.x11 && owner) {
+                SDL_SetWindowModalFor(w, owner);
+                c_.dialogTypes.shownAsDialog(w);
             }
             SDL_RaiseWindow(w);
             if (SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE) learnInsets(w);
@@ -271,9 +237,9 @@ public:
     void setHostRect(HostId host, int x, int y, int width, int height) override {
         SDL_Window* w = find(host);
         if (!w) return;
-        SDL_SetWindowPosition(w, x * geometryScale_, y * geometryScale_);
-        const int cw = std::max(width, 1) * geometryScale_, ch = std::max(height, 1) * geometryScale_;
-        if (fixed_.count(w))
+        SDL_SetWindowPosition(w, x * c_.geometryScale, y * c_.geometryScale);
+        const int cw = std::max(width, 1) * c_.geometryScale, ch = std::max(height, 1) * c_.geometryScale;
+        if (c_.windows.fixedSize(w))
             fixSize(w, cw, ch);
         else
             SDL_SetWindowSize(w, cw, ch);
@@ -281,18 +247,18 @@ public:
 
     void setHostMinimumSize(HostId host, int width, int height) override {
         if (SDL_Window* w = find(host))
-            SDL_SetWindowMinimumSize(w, std::max(width, 1) * geometryScale_, std::max(height, 1) * geometryScale_);
+            SDL_SetWindowMinimumSize(w, std::max(width, 1) * c_.geometryScale, std::max(height, 1) * c_.geometryScale);
     }
 
     bool hostRect(HostId host, PelRect* rect) override {
         SDL_Window* w = find(host);
         if (!w) return false;
         int x, y, cw, ch;
-        if (!x11_ || !x11::ScreenPosition(w, &x, &y)) SDL_GetWindowPosition(w, &x, &y);
+        if (!c_.x11 || !x11::ScreenPosition(w, &x, &y)) SDL_GetWindowPosition(w, &x, &y);
         SDL_GetWindowSize(w, &cw, &ch);
-        x /= geometryScale_;
-        y /= geometryScale_;
-        *rect = PelRect{x, y, x + cw / geometryScale_, y + ch / geometryScale_};
+        x /= c_.geometryScale;
+        y /= c_.geometryScale;
+        *rect = PelRect{x, y, x + cw / c_.geometryScale, y + ch / c_.geometryScale};
         return true;
     }
 
@@ -322,14 +288,14 @@ public:
 
     bool poll(Event* event) override {
         for (;;) {
-            if (!pending_.empty()) {
-                *event = pending_.front();
-                pending_.pop_front();
+            if (!c_.pending.empty()) {
+                *event = c_.pending.front();
+                c_.pending.pop_front();
                 return true;
             }
             SDL_Event e;
             const bool got = SDL_PollEvent(&e);
-            connection_.exitIfLost();
+            c_.display.exitIfLost();
             if (!got) {
                 // That poll pumped everything the server had sent.
                 destroyGoingWindows();
@@ -340,41 +306,41 @@ public:
     }
 
     void wait(int timeoutMs) override {
-        if (!pending_.empty() || !opened_) return;
+        if (!c_.pending.empty() || !c_.opened) return;
         // SDL's own wait is never used: see display_connection.h.
         SDL_PumpEvents();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
         const WakeChannel& wake = WakeChannel::Process();
-        const bool sleeping = !connection_.known() || connection_.prepareToSleep();
+        const bool sleeping = !c_.display.known() || c_.display.prepareToSleep();
         if (sleeping) {
-            pollfd fds[2] = {{wake.fd(), POLLIN, 0}, {connection_.known() ? connection_.fd() : -1, POLLIN, 0}};
+            pollfd fds[2] = {{wake.fd(), POLLIN, 0}, {c_.display.known() ? c_.display.fd() : -1, POLLIN, 0}};
             int timeout = timeoutMs;
-            if (connection_.isWayland() && !heldKeys_.empty() && (timeout < 0 || timeout > kKeyRepeatPollMs))
+            if (c_.display.isWayland() && !c_.heldKeys.empty() && (timeout < 0 || timeout > kKeyRepeatPollMs))
                 timeout = kKeyRepeatPollMs;
             const int n = ::poll(fds, 2, timeout);
-            if (connection_.known()) connection_.finishSleep(n > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)));
+            if (c_.display.known()) c_.display.finishSleep(n > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)));
         }
         if (wake.drain()) {
             Event w;
             w.type = EventType::Wake;
-            pending_.push_back(w);
+            c_.pending.push_back(w);
         }
         if (TakeQuitRequest()) {
             Event q;
             q.type = EventType::Quit;
-            pending_.push_back(q);
+            c_.pending.push_back(q);
         }
     }
 
     void wake() override { WakeChannel::Process().raise(); }
 
-    void setClipboardText(const std::string& utf8) override { clipboard_.set(connection_, utf8); }
+    void setClipboardText(const std::string& utf8) override { c_.clipboard.set(c_.display, utf8); }
 
-    std::string clipboardText(size_t maxBytes) override { return clipboard_.text(connection_, maxBytes); }
+    std::string clipboardText(size_t maxBytes) override { return c_.clipboard.text(c_.display, maxBytes); }
 
-    void setPrimarySelectionText(const std::string& utf8) override { primary_.set(connection_, utf8); }
+    void setPrimarySelectionText(const std::string& utf8) override { c_.primary.set(c_.display, utf8); }
 
-    std::string primarySelectionText(size_t maxBytes) override { return primary_.text(connection_, maxBytes); }
+    std::string primarySelectionText(size_t maxBytes) override { return c_.primary.text(c_.display, maxBytes); }
 
 private:
     bool startVideo(const std::string& name, std::string* lastError) {
@@ -395,29 +361,29 @@ private:
                 std::string noVisual;
                 if (!x11::UseADrawableVisual(&noVisual)) ExitForMissingResource("a window", noVisual);
                 x11::InstallErrorFilter();
-                x11_ = true;
+                c_.x11 = true;
                 // X11 windows have one kind of pel: a scaled desktop gets
                 // windows scale times as large, drawn at that resolution.
-                desktop_ = x11::ProbeDesktop();
-                scale_ = DesktopScale(std::getenv("GDK_SCALE"), desktop_.xftDpi.c_str());
-                geometryScale_ = scale_;
+                c_.desktop = x11::ProbeDesktop();
+                c_.scale = DesktopScale(std::getenv("GDK_SCALE"), c_.desktop.xftDpi.c_str());
+                c_.geometryScale = c_.scale;
             } else {
                 // Wayland places and sizes windows in logical pels; the
                 // output's scale says how many pixels each one has.
                 const char* gdk = std::getenv("GDK_SCALE");
                 const WaylandDesktop wayland = ProbeWaylandDesktop();
-                scale_ = gdk && *gdk ? DesktopScale(gdk, nullptr) : wayland.scale;
-                parkDialogs_ = !wayland.activation;
-                waylandMaximised_ = wayland.maximised;
-                geometryScale_ = 1;
-                pixelTextures_ = scale_ > 1;
+                c_.scale = gdk && *gdk ? DesktopScale(gdk, nullptr) : wayland.scale;
+                c_.parkDialogs = !wayland.activation;
+                c_.waylandMaximised = wayland.maximised;
+                c_.geometryScale = 1;
+                c_.pixelTextures = c_.scale > 1;
             }
             // SDL 2.26 on Wayland never releases the decoration frame of a
             // window it destroys; the compositor's next configure of that
             // frame (when the focus moves) then reaches freed memory. Hosts
             // there are hidden and kept for the next window of their kind.
-            reuseWindows_ = name == "wayland";
-            opened_ = true;
+            c_.reuseWindows = name == "wayland";
+            c_.opened = true;
             return true;
         }
         return false;
@@ -425,36 +391,36 @@ private:
 
     // The work area where the window manager names it, else SDL's.
     PelRect usableInSdlUnits() {
-        if (x11_ && desktop_.workAreaKnown) return desktop_.workArea;
+        if (c_.x11 && c_.desktop.workAreaKnown) return c_.desktop.workArea;
         SDL_Rect r{0, 0, 0, 0};
         if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0)
             return PelRect{r.x, r.y, r.x + r.w, r.y + r.h};
         int w, h;
         screenSize(&w, &h);
-        return PelRect{0, 0, w * geometryScale_, h * geometryScale_};
+        return PelRect{0, 0, w * c_.geometryScale, h * c_.geometryScale};
     }
 
     // A compositor without xdg-activation gives the keyboard to nobody when
     // the window that has it is unmapped (weston gives it on only when a
     // surface is destroyed, which SDL 2.26 cannot do safely, see
-    // reuseWindows_), and a window cannot ask for it. So a dialog that has
+    // Connection::reuseWindows), and a window cannot ask for it. So a dialog that has
     // the keyboard stays mapped when it closes, shrunk to one pel at its
     // corner: the keys still come to us through it, and they go to the
     // window the program has focused whichever surface brought them. The
     // next dialog takes it over. False when the dialog is not one to park.
     bool park(SDL_Window* w) {
-        if (!ownerOf_.count(w) || SDL_GetKeyboardFocus() != w) return false;
-        auto presenter = presenters_.find(w);
-        if (presenter == presenters_.end() || !presenter->second) return false;
+        if (!c_.windows.ownerOf(w) || SDL_GetKeyboardFocus() != w) return false;
+        auto presenter = c_.presenters.find(w);
+        if (presenter == c_.presenters.end() || !presenter->second) return false;
         int width = 0, height = 0;
         SDL_GetWindowSize(w, &width, &height);
-        parked_[w] = {width, height};
+        c_.windows.park(w, {width, height});
         fixSize(w, 1, 1);
-        const std::vector<uint32_t> pels(static_cast<size_t>(scale_) * scale_, 0x00FFFFFFu);
+        const std::vector<uint32_t> pels(static_cast<size_t>(c_.scale) * c_.scale, 0x00FFFFFFu);
         Frame frame;
         frame.pels = pels.data();
-        frame.pitch = static_cast<size_t>(scale_);
-        frame.width = frame.height = scale_;
+        frame.pitch = static_cast<size_t>(c_.scale);
+        frame.width = frame.height = c_.scale;
         presenter->second->copy(frame, frame.bounds());
         presenter->second->show();
         return true;
@@ -469,122 +435,105 @@ private:
         SDL_SetWindowMinimumSize(w, width, height);
     }
 
-    SDL_Window* find(HostId host) {
-        auto it = windows_.find(host);
-        return it == windows_.end() ? nullptr : it->second;
-    }
+    SDL_Window* find(HostId host) { return c_.windows.find(host); }
 
     // On X11 the keyboard first goes to the window's owner, in the same
     // stream of requests: once the server has unmapped a focused window it
     // drops the keys typed until someone sets the focus again.
     void hide(SDL_Window* w) {
-        auto owner = ownerOf_.find(w);
-        if (x11_ && owner != ownerOf_.end() && SDL_GetKeyboardFocus() == w &&
-            (SDL_GetWindowFlags(owner->second) & SDL_WINDOW_SHOWN))
-            SDL_SetWindowInputFocus(owner->second);
-        if (parkDialogs_ && (parked_.count(w) || park(w))) return;
+        SDL_Window* owner = c_.windows.ownerOf(w);
+        if (c_.x11 && owner && SDL_GetKeyboardFocus() == w && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN))
+            SDL_SetWindowInputFocus(owner);
+        if (c_.parkDialogs && (c_.windows.parked(w) || park(w))) return;
         SDL_HideWindow(w);
     }
 
     void destroyWindow(SDL_Window* w) {
-        presenters_.erase(w);
-        fixed_.erase(w);
-        parked_.erase(w);
-        ownerOf_.erase(w);
-        for (auto it = ownerOf_.begin(); it != ownerOf_.end();) it = it->second == w ? ownerOf_.erase(it) : std::next(it);
-        dialogTypes_.forget(w);
+        c_.presenters.erase(w);
+        c_.windows.forget(w);
+        c_.dialogTypes.forget(w);
         // Requests for it may still be on their way over another
         // connection; their errors must not end the program.
-        if (x11_) x11::WindowGoing(DisplayConnection::X11WindowOf(w));
+        if (c_.x11) x11::WindowGoing(DisplayConnection::X11WindowOf(w));
         SDL_DestroyWindow(w);
     }
 
     void destroyGoingWindows() {
-        for (SDL_Window* w : going_) destroyWindow(w);
-        going_.clear();
+        for (SDL_Window* w : c_.windows.takeGoing()) destroyWindow(w);
     }
 
     SdlPresenter* presenterOf(HostId host) {
         SDL_Window* w = find(host);
         if (!w) return nullptr;
-        std::unique_ptr<SdlPresenter>& p = presenters_[w];
-        if (!p) p = pixelTextures_ ? MakeTexturePresenter(w) : MakeSurfacePresenter(w);
+        std::unique_ptr<SdlPresenter>& p = c_.presenters[w];
+        if (!p) p = c_.pixelTextures ? MakeTexturePresenter(w) : MakeSurfacePresenter(w);
         return p.get();
     }
 
     // A kept window created with the same flags, or null.
     SDL_Window* takeSpare(Uint32 flags) {
         const Uint32 kind = SDL_WINDOW_RESIZABLE | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
-        for (auto it = spare_.begin(); it != spare_.end(); ++it) {
-            if ((SDL_GetWindowFlags(*it) & kind) != (flags & kind)) continue;
-            SDL_Window* w = *it;
-            spare_.erase(it);
-            return w;
-        }
-        return nullptr;
+        return c_.windows.takeSpare([&](SDL_Window* w) { return (SDL_GetWindowFlags(w) & kind) == (flags & kind); });
     }
 
-    HostId hostOfWindowId(Uint32 windowId) {
-        SDL_Window* w = SDL_GetWindowFromID(windowId);
-        for (auto& [id, win] : windows_)
-            if (win == w) return id;
-        return 0;
-    }
+    HostId hostOfWindowId(Uint32 windowId) { return c_.windows.idOf(SDL_GetWindowFromID(windowId)); }
 
     void learnInsets(SDL_Window* w) {
         int top = 0, left = 0, bottom = 0, right = 0;
         if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0 && (top || left || bottom || right))
-            insets_ = Insets{left, top, right, bottom};
+            c_.insets = Insets{left, top, right, bottom};
     }
 
     void take(const SDL_Event& e) {
-        if (e.type == SDL_KEYDOWN && !e.key.repeat) heldKeys_.insert(e.key.keysym.scancode);
-        if (e.type == SDL_KEYUP) heldKeys_.erase(e.key.keysym.scancode);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldKeys_.clear();
-        translator_.translate(e, [this](Uint32 id) { return hostOfWindowId(id); }, geometryScale_, &pending_);
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) c_.heldKeys.insert(e.key.keysym.scancode);
+        if (e.type == SDL_KEYUP) c_.heldKeys.erase(e.key.keysym.scancode);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) c_.heldKeys.clear();
+        c_.translator.translate(e, [this](Uint32 id) { return hostOfWindowId(id); }, c_.geometryScale, &c_.pending);
         // SDL 2.26 on Wayland may put a window's first frame up before the
         // compositor has configured the window, which then drops it, and
         // no expose follows. Once the compositor has placed the window or
         // handed it the focus it shows what is put up: present it again.
-        if (connection_.isWayland() && e.type == SDL_WINDOWEVENT &&
+        if (c_.display.isWayland() && e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_TAKE_FOCUS)) {
             if (HostId host = hostOfWindowId(e.window.windowID)) {
                 Event again;
                 again.type = EventType::Exposed;
                 again.host = host;
-                pending_.push_back(again);
+                c_.pending.push_back(again);
             }
         }
     }
 
-    bool opened_ = false;
+    // Everything that belongs to one connection to the display, made anew
+    // by close() in one step (host ids go on counting: a stale id of an
+    // earlier connection names no window of the next).
+    struct Connection {
+        bool opened = false;
+        bool x11 = false;
+        int scale = 1;          // device pels per logical pel
+        int geometryScale = 1;  // SDL's window places and sizes per logical pel
+        bool pixelTextures = false;  // present through textures of the pixel size
+        bool reuseWindows = false;   // hosts that go are kept as spares (Wayland)
+        bool parkDialogs = false;    // see park()
+        MaximisedContent waylandMaximised;  // learned before the first window
+        x11::DesktopFacts desktop;          // learned before the first window (X11)
+        Insets insets;                      // a decorated window's, as last learned
+        DisplayConnection display;
+        SdlClipboard clipboard{SdlClipboard::Selection::Clipboard};
+        SdlClipboard primary{SdlClipboard::Selection::Primary};
+        HostWindows<SDL_Window*> windows;
+        WaylandDialogTypes dialogTypes;  // mutter's dialog type (Wayland)
+        // How each window's pels reach SDL, made at its first present; kept
+        // with the window (a Wayland window kept for reuse keeps its own).
+        std::map<SDL_Window*, std::unique_ptr<SdlPresenter>> presenters;
+        SdlEventTranslator translator;
+        std::deque<Event> pending;
+        std::set<int> heldKeys;
+    };
+
     bool environmentPrepared_ = false;
-    bool x11_ = false;
-    int scale_ = 1;          // device pels per logical pel
-    int geometryScale_ = 1;  // SDL's window places and sizes per logical pel
-    bool pixelTextures_ = false;  // present through textures of the pixel size
-    bool reuseWindows_ = false;
-    bool parkDialogs_ = false;  // see park()
-    MaximisedContent waylandMaximised_;  // learned before the first window
-    std::map<SDL_Window*, std::pair<int, int>> parked_;  // parked windows, their size before
-    std::vector<SDL_Window*> spare_;
-    std::vector<SDL_Window*> going_;  // hidden, destroyed after the next pump (X11)
-    std::map<SDL_Window*, SDL_Window*> ownerOf_;  // a dialog's window, its owner's
-    WaylandDialogTypes dialogTypes_;              // mutter's dialog type (Wayland)
-    std::set<SDL_Window*> fixed_;                 // windows of one size only
-    DisplayConnection connection_;
-    SdlClipboard clipboard_{SdlClipboard::Selection::Clipboard};
-    SdlClipboard primary_{SdlClipboard::Selection::Primary};
-    std::map<HostId, SDL_Window*> windows_;
     HostId nextId_ = 1;
-    SdlEventTranslator translator_;
-    std::deque<Event> pending_;
-    std::set<int> heldKeys_;
-    // How each window's pels reach SDL, made at its first present; kept
-    // with the window (a Wayland window kept for reuse keeps its own).
-    std::map<SDL_Window*, std::unique_ptr<SdlPresenter>> presenters_;
-    Insets insets_;
-    x11::DesktopFacts desktop_;  // learned before the first window (X11)
+    Connection c_;
 };
 
 }  // namespace

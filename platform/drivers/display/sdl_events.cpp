@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/base/utf8.h"
 #include "platform/drivers/display/sdl_keys.h"
-#include "platform/window/utf8.h"
 
 namespace vpm::display {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/resource_failure.h"
 #include "platform/drivers/display/shared_image_privacy.h"
-#include "platform/drivers/resource_failure.h"
 #include "platform/graphics/page_aligned.h"
 
 namespace vpm::display {

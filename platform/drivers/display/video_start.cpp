@@ -8,9 +8,9 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/base/process_limits.h"
 #include "platform/drivers/display/wayland_server_probe.h"
 #include "platform/drivers/display/x11_server_probe.h"
-#include "platform/drivers/process_limits.h"
 
 namespace vpm::display {
 

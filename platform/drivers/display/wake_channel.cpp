@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/drivers/resource_failure.h"
+#include "platform/base/resource_failure.h"
 
 namespace vpm::display {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drivers/process_limits.h"
+#include "platform/base/process_limits.h"
 
 namespace vpm::display::x11 {
 

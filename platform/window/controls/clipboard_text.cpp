@@ -1,7 +1,7 @@
 #include "platform/window/controls/clipboard_text.h"
 
+#include "platform/base/utf8.h"
 #include "platform/graphics/text.h"
-#include "platform/window/utf8.h"
 
 namespace vpm {
 

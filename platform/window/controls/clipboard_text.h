@@ -1,6 +1,6 @@
 // The clipboard holds UTF-8; entry fields hold code page 850 bytes. This
 // takes a clipboard text into a field without ever changing a character
-// into another (the way out is Cp850ToUtf8 of platform/window/utf8.h).
+// into another (the way out is Cp850ToUtf8 of platform/window/cp850_utf8.h).
 #pragma once
 
 #include <string>

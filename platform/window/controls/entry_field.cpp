@@ -12,8 +12,8 @@
 #include "platform/window/controls/control_states.h"
 #include "platform/window/controls/entry_field_model.h"
 #include "platform/window/controls/window_text.h"
+#include "platform/window/cp850_utf8.h"
 #include "platform/window/messages.h"
-#include "platform/window/utf8.h"
 
 namespace vpm {
 
