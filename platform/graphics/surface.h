@@ -12,15 +12,18 @@
 //   PieceMarks  which pieces may differ from the colour   piece_marks.h
 //               of the last whole fill
 //   version     moves on with every write
+//   ChangeGrid  the version at which each tile of 16 rows  change_grid.h
+//               by 64 pels last changed
 //   Damage      what changed, for the host window that    damage.h
 //               owns it; a bitmap has none
 //
 // Every write passes one gate (admit, below): it makes what the write
 // needs (the waiting fill made, the rows down to the last one it writes in
-// memory) and moves the version on; the write then does what its kind does
-// to the piece marks (a pel marks its piece, anything that takes a row to
-// write through forgets them). No write can skip any of that, and a copy
-// that compares versions sees every change, whatever lock its writer took.
+// memory), moves the version on and records it in the tiles the write may
+// change; the write then does what its kind does to the piece marks (a pel
+// marks its piece, anything that takes a row to write through forgets
+// them). No write can skip any of that, and a copy that compares versions
+// sees every change, whatever lock its writer took, and where it was.
 //
 // Reads never write a pel, a mark or the version. view() writes nothing at
 // all: the rows in memory and the one colour of every row below them, for
@@ -43,6 +46,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/graphics/change_grid.h"
 #include "platform/graphics/checked.h"
 #include "platform/graphics/damage.h"
 #include "platform/graphics/known_color.h"
@@ -121,25 +125,29 @@ public:
     // may not be written out yet.
     uint32_t* row(int y) {
         VPM_CHECK(y >= 0 && y < height());
-        admit(y + 1);
+        admit(y + 1, PelRect{0, y, width(), y + 1});
         marks_.forget();
         return store_.row(y);
     }
     // Every row to write through: row y at pels() + y * pitch().
-    uint32_t* pels() {
-        admit(height());
+    uint32_t* pels() { return pelsToWrite(bounds()); }
+    // The same, for a writer that changes device pels inside `area` alone
+    // (a copy into part of a window): only its tiles count as changed.
+    uint32_t* pelsToWrite(const PelRect& area) {
+        admit(height(), area);
         marks_.forget();
         return store_.base();
     }
-    // One device pel, its piece marked; the one write a run makes for each
-    // of its points, so the gate's common case is a few comparisons here.
+    // One device pel, its piece and tile marked; the one write a run makes
+    // for each of its points, so the gate's common case is a few
+    // comparisons and stores here.
     void setDevicePel(int x, int y, uint32_t rgb) {
         const size_t at = store_.index(x, y);
         if (known_.waiting() || y >= known_.rowsInMemory()) {
-            admit(y + 1);
+            admit(y + 1, PelRect{x, y, x + 1, y + 1});
         } else {
             VPM_CHECK(mutex_.heldByThisThread());
-            ++version_;
+            changes_.markPel(x, y, ++version_);
         }
         store_.base()[at] = rgb;
         marks_.mark(at);
@@ -179,6 +187,12 @@ public:
     // Makes a waiting fill, which changes no pel: they already read as its
     // colour.
     void makeWaitingFill();
+    // The version at which each tile last changed; pels outside every tile
+    // changed after version v are what they were at v.
+    const ChangeGrid& changes() const {
+        VPM_CHECK(mutex_.heldByThisThread());
+        return changes_;
+    }
     // Row y, or every row (row y at readPels() + y * pitch()), in memory to
     // read: rows down to there are written out first, and a waiting fill
     // made. Pels, marks and version stay.
@@ -219,11 +233,12 @@ public:
     }
 
 private:
-    // The gate (see the top of this file): what the write needs, and the
-    // version moved on.
-    void admit(int rows) {
+    // The gate (see the top of this file): what the write needs, the
+    // version moved on, and the device pels it may change (clipped to the
+    // surface) recorded as changed at that version.
+    void admit(int rows, const PelRect& changed) {
         prepare(rows);
-        ++version_;
+        changes_.mark(changed, ++version_);
     }
     // What a write or a read down to `rows` needs: the waiting fill made and
     // those rows in memory. No pel changes.
@@ -256,6 +271,7 @@ private:
     KnownColor known_;
     PieceMarks marks_;
     uint64_t version_ = 0;
+    ChangeGrid changes_;
     Damage* damage_ = nullptr;  // owned by the host window
     uint64_t id_;
 };
