@@ -1,15 +1,20 @@
 // What the bit-block transfer remembers of the last whole copy made through
-// a presentation space (the target's), for a copy that gave way to the
-// user's thread and comes back (blit_give_way.cpp): whether that thread
-// made the very same copy meanwhile, from the same source into the same
-// target, with neither of them written since, so that every pel already is
-// what the copy would write. Surfaces are known by id and version, and a
-// version moves with every write, whatever lock its writer took: a write
-// in between never passes for none.
+// a presentation space (the target's): the copy, and both surfaces by id
+// and version. A version moves with every write, whatever lock its writer
+// took, so a write in between never passes for none. Two uses:
+//  - the same copy again with neither surface written since: every pel
+//    already is what the copy would write (a copy that gave way to the
+//    user's thread, which made that very copy meanwhile, comes back to
+//    find so; blit_give_way.cpp);
+//  - the same copy again into a target nobody wrote since: the target
+//    holds the copy of the source as it was at the recorded version, and
+//    only the parts whose source changed after it need making again
+//    (changed_pieces.h).
 #pragma once
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "platform/graphics/pel_rect.h"
 #include "platform/graphics/surface.h"
@@ -35,6 +40,15 @@ public:
     bool holds(const CopyGeometry& geometry, const Surface& source, const Surface& target) {
         std::lock_guard lock(mutex_);
         return geometry_ == geometry && source_ == StateOf(source) && target_ == StateOf(target);
+    }
+    // The source's version at the last copy recorded, when that copy was
+    // `geometry` from source into target and the target has not been
+    // written since; the source may have been. Both surfaces locked.
+    std::optional<uint64_t> sourceVersionBehind(const CopyGeometry& geometry, const Surface& source,
+                                                const Surface& target) {
+        std::lock_guard lock(mutex_);
+        if (!(geometry_ == geometry) || source_.id != source.id() || !(target_ == StateOf(target))) return std::nullopt;
+        return source_.version;
     }
     // That copy has just been made whole. Both surfaces locked.
     void record(const CopyGeometry& geometry, const Surface& source, const Surface& target) {
