@@ -26,7 +26,7 @@ bool FilledFromOneColour(Surface& dst, Surface& src, const CopyPlan& plan) {
 // The whole plan. Source and target may be one surface.
 bool CopyWhole(Surface& dst, Surface& src, const CopyPlan& plan, const std::function<bool()>& stop) {
     const PelRect& copied = plan.copied;
-    std::vector<int> cols = plan.cols, rows = plan.rows;
+    std::span<const int> cols(plan.cols), rows(plan.rows);
 
     // A fill still waiting on the target (an erase) that this copy
     // overwrites whole is not made: the copy writes every pel of copied,
@@ -39,17 +39,19 @@ bool CopyWhole(Surface& dst, Surface& src, const CopyPlan& plan, const std::func
 
     ConstPelPlane in{src.readPels(), src.pitch()};
     std::vector<uint32_t> staged;
+    std::vector<int> stagedCols, stagedRows;
     if (&src == &dst) {
-        // Source and target may overlap: take the source rows first.
-        const auto [minCol, maxCol] = std::minmax_element(cols.begin(), cols.end());
-        const auto [minRow, maxRow] = std::minmax_element(rows.begin(), rows.end());
-        const int w = *maxCol - *minCol + 1, h = *maxRow - *minRow + 1;
+        // Source and target may overlap: take the source rows first. The
+        // tables never go down.
+        const int col0 = cols.front(), row0 = rows.front();
+        const int w = cols.back() - col0 + 1, h = rows.back() - row0 + 1;
         staged.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (int y = 0; y < h; ++y) std::copy_n(in.base + static_cast<size_t>(*minRow + y) * in.stride + *minCol, w,
+        for (int y = 0; y < h; ++y) std::copy_n(in.base + static_cast<size_t>(row0 + y) * in.stride + col0, w,
                                                 staged.data() + static_cast<size_t>(y) * w);
-        const int col0 = *minCol, row0 = *minRow;
-        for (int& c : cols) c -= col0;
-        for (int& r : rows) r -= row0;
+        for (int c : cols) stagedCols.push_back(c - col0);
+        for (int r : rows) stagedRows.push_back(r - row0);
+        cols = stagedCols;
+        rows = stagedRows;
         in = ConstPelPlane{staged.data(), static_cast<size_t>(w)};
     }
     const size_t built =
@@ -87,16 +89,42 @@ bool CopyChanged(Surface& dst, Surface& src, const CopyPlan& plan, uint64_t sinc
     return true;
 }
 
+// The target pels that show the source pels `pels` (where they lie from
+// the start of the source's pels), into a target that holds the copy of
+// the source from before they were set; each is written, and marked as
+// damage, alone.
+bool CopyPelsSet(Surface& dst, Surface& src, const CopyPlan& plan, const std::vector<size_t>& pels,
+                 const std::function<bool()>& stop) {
+    const uint32_t* in = src.readPels();
+    const size_t pitch = src.pitch();
+    bool first = true;
+    for (const size_t at : pels) {
+        const TableRun cols = plan.columnsShowing(static_cast<int>(at % pitch));
+        const TableRun rows = plan.rowsShowing(static_cast<int>(at / pitch));
+        if (cols.empty() || rows.empty()) continue;  // dropped by a compress
+        if (stop && !first && stop()) return false;
+        first = false;
+        const int x0 = plan.copied.x0, y0 = plan.copied.y0;
+        const PelRect shown{x0 + static_cast<int>(cols.begin), y0 + static_cast<int>(rows.begin),
+                            x0 + static_cast<int>(cols.end), y0 + static_cast<int>(rows.end)};
+        for (int y = shown.y0; y < shown.y1; ++y)
+            for (int x = shown.x0; x < shown.x1; ++x) dst.setDevicePel(x, y, in[at]);
+        dst.markDirtyDevice(shown);
+    }
+    return true;
+}
+
 }  // namespace
 
-bool CopyPels(Surface& dst, Surface& src, const CopyGeometry& copy, std::optional<uint64_t> sourceSince,
+bool CopyPels(Surface& dst, Surface& src, const CopyPlan& plan, std::optional<uint64_t> sourceSince,
               const std::function<bool()>& stop) {
-    const CopyPlan plan = PlanCopy(dst, src, copy);
     if (plan.empty()) return true;
     // A target with a fill waiting has been written since any copy.
-    if (sourceSince && &src != &dst && !dst.fillPending())
-        return FilledFromOneColour(dst, src, plan) || CopyChanged(dst, src, plan, *sourceSince, stop);
-    return CopyWhole(dst, src, plan, stop);
+    if (!sourceSince || &src == &dst || dst.fillPending()) return CopyWhole(dst, src, plan, stop);
+    if (FilledFromOneColour(dst, src, plan)) return true;
+    thread_local std::vector<size_t> pels;
+    if (src.changes().pelsSince(*sourceSince, src.version(), &pels)) return CopyPelsSet(dst, src, plan, pels, stop);
+    return CopyChanged(dst, src, plan, *sourceSince, stop);
 }
 
 }  // namespace vpm

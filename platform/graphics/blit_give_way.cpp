@@ -1,6 +1,7 @@
 #include "platform/graphics/blit_give_way.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -75,7 +76,8 @@ void CopyGivingWay(PresentationSpace& tps, Surface& dst, Surface& src, const Cop
         if (&src != &dst && tps.lastCopy.holds(copy, src, dst)) return;
         const std::optional<uint64_t> since =
             &src != &dst ? tps.lastCopy.sourceVersionBehind(copy, src, dst) : std::nullopt;
-        if (CopyPels(dst, src, copy, since, mayGiveWay ? userWaits : holdOn)) {
+        const std::shared_ptr<const CopyPlan> plan = tps.lastCopy.planFor(copy, src, dst);
+        if (CopyPels(dst, src, *plan, since, mayGiveWay ? userWaits : holdOn)) {
             if (&src != &dst) tps.lastCopy.record(copy, src, dst);
             return;
         }

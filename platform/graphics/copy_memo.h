@@ -10,28 +10,20 @@
 //    holds the copy of the source as it was at the recorded version, and
 //    only the parts whose source changed after it need making again
 //    (changed_pieces.h).
+// It also keeps the plan of the last copy (copy_plan.h), which a copy made
+// again with the same geometry between surfaces of the same sizes reuses.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 
-#include "platform/graphics/pel_rect.h"
+#include "platform/graphics/copy_geometry.h"
+#include "platform/graphics/copy_plan.h"
 #include "platform/graphics/surface.h"
 
 namespace vpm {
-
-// A copy as its caller asked for it.
-struct CopyGeometry {
-    // Its size in target pels and in source pels (may be larger than an int).
-    int64_t targetWidth = 0, targetHeight = 0, sourceWidth = 0, sourceHeight = 0;
-    // Lower-left corners: the target's in its device pels, the source's in
-    // its bitmap pels.
-    int64_t targetX = 0, targetY = 0, sourceX = 0, sourceY = 0;
-    // Where the two devices lie in their surfaces.
-    PelRect targetArea, sourceArea;
-    friend bool operator==(const CopyGeometry&, const CopyGeometry&) = default;
-};
 
 class CopyMemo {
 public:
@@ -58,7 +50,32 @@ public:
         target_ = StateOf(target);
     }
 
+    // The plan of `geometry` from source into target: the last one made,
+    // when it was for the same geometry and surfaces of the same sizes.
+    // Both surfaces locked.
+    std::shared_ptr<const CopyPlan> planFor(const CopyGeometry& geometry, const Surface& source,
+                                            const Surface& target) {
+        const PlanKey key{geometry, Size(source), Size(target)};
+        std::lock_guard lock(mutex_);
+        if (!plan_ || !(planKey_ == key)) {
+            plan_ = std::make_shared<const CopyPlan>(PlanCopy(target, source, geometry));
+            planKey_ = key;
+        }
+        return plan_;
+    }
+
 private:
+    struct SurfaceSize {
+        PelRect logical;
+        int scale = 0;
+        friend bool operator==(const SurfaceSize&, const SurfaceSize&) = default;
+    };
+    static SurfaceSize Size(const Surface& s) { return SurfaceSize{s.logicalBounds(), s.scale()}; }
+    struct PlanKey {
+        CopyGeometry geometry;
+        SurfaceSize source, target;
+        friend bool operator==(const PlanKey&, const PlanKey&) = default;
+    };
     struct SurfaceState {
         uint64_t id = 0;  // no surface has id 0: a new memo holds nothing
         uint64_t version = 0;
@@ -71,6 +88,8 @@ private:
     std::mutex mutex_;
     CopyGeometry geometry_;
     SurfaceState source_, target_;
+    std::shared_ptr<const CopyPlan> plan_;
+    PlanKey planKey_;
 };
 
 }  // namespace vpm

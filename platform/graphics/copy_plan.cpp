@@ -81,7 +81,48 @@ CopyPlan PlanCopy(const Surface& dst, const Surface& src, const CopyGeometry& co
     }
     plan.copied = PelRect{dstCol0, dstRow0, dstCol0 + static_cast<int>(plan.cols.size()),
                           dstRow0 + static_cast<int>(plan.rows.size())};
+    plan.index();
     return plan;
+}
+
+namespace {
+
+// For a table that never goes down: which of its entries hold each value
+// from its first.
+std::vector<TableRun> Invert(const std::vector<int>& table) {
+    std::vector<TableRun> by(static_cast<size_t>(table.back() - table.front()) + 1);
+    for (size_t i = 0; i < table.size(); ++i) {
+        TableRun& run = by[static_cast<size_t>(table[i] - table.front())];
+        if (run.empty()) run.begin = i;
+        run.end = i + 1;
+    }
+    return by;
+}
+
+// Consecutive entries of a table that never goes down in one tile (of the
+// given shift).
+std::vector<CopyPlan::TileRun> RunsOf(const std::vector<int>& table, int shift) {
+    std::vector<CopyPlan::TileRun> runs;
+    for (size_t i = 0; i < table.size();) {
+        const int tile = table[i] >> shift;
+        size_t end = i + 1;
+        while (end < table.size() && (table[end] >> shift) == tile) ++end;
+        runs.push_back(CopyPlan::TileRun{TableRun{i, end}, tile});
+        i = end;
+    }
+    return runs;
+}
+
+}  // namespace
+
+void CopyPlan::index() {
+    if (empty()) return;
+    byColumn_ = Invert(cols);
+    byRow_ = Invert(rows);
+    columnBase_ = cols.front();
+    rowBase_ = rows.front();
+    columnTiles_ = RunsOf(cols, ChangeRecord::kColumnShift);
+    rowBands_ = RunsOf(rows, ChangeRecord::kBandShift);
 }
 
 }  // namespace vpm

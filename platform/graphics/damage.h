@@ -50,7 +50,8 @@ public:
     // Whether r lies where changes wait already: most points of a run do.
     bool covers(const PelRect& r) const {
         if (r.empty()) return true;
-        if (!area_.contains(r)) return false;
+        if (r.y0 < 0 || static_cast<size_t>(r.y1) > rows_.size()) return false;
+        // A row with nothing marked has the empty span (0, 0).
         for (int y = r.y0; y < r.y1; ++y) {
             const Span& s = rows_[static_cast<size_t>(y)];
             if (r.x0 < s.x0 || r.x1 > s.x1) return false;

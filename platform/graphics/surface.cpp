@@ -20,7 +20,7 @@ Surface::Surface(int width, int height, uint32_t fill, int scale)
       logicalHeight_(NonNegative(height)),
       store_(logicalWidth_ * scale_, logicalHeight_ * scale_),
       known_(fill),
-      changes_(store_.width(), store_.height(), version_),
+      changes_(store_.width(), store_.height(), store_.pitch(), version_),
       id_(nextSurfaceId.fetch_add(1, std::memory_order_relaxed)) {}
 
 void Surface::makeWaitingFill() {
@@ -168,7 +168,7 @@ void Surface::resize(int width, int height, uint32_t fill) {
     logicalWidth_ = logicalWidth;
     logicalHeight_ = logicalHeight;
     // Every tile of the new size counts as changed.
-    changes_.reset(width, height, version_);
+    changes_.reset(width, height, store_.pitch(), version_);
     if (damage_ != nullptr) damage_->clipTo(bounds());
 }
 

@@ -5,25 +5,27 @@
 // compiled in, checked.h).
 //
 // It is made of parts with one job each, all of them kept by the surface:
-//   PelStore    the memory, rows on cache lines           pel_store.h
-//   KnownColor  pels known to be one colour that memory   known_color.h
-//               does not hold: rows not written out yet,
-//               and a fill that waits
-//   PieceMarks  which pieces may differ from the colour   piece_marks.h
-//               of the last whole fill
-//   version     moves on with every write
-//   ChangeGrid  the version at which each tile of 16 rows  change_grid.h
-//               by 64 pels last changed
-//   Damage      what changed, for the host window that    damage.h
-//               owns it; a bitmap has none
+//   PelStore      the memory, rows on cache lines           pel_store.h
+//   KnownColor    pels known to be one colour that memory   known_color.h
+//                 does not hold: rows not written out yet,
+//                 and a fill that waits
+//   PieceMarks    which pieces may differ from the colour   piece_marks.h
+//                 of the last whole fill
+//   version       moves on with every write
+//   ChangeRecord  the version at which each tile of 16      change_record.h
+//                 rows by 64 pels last changed, and which
+//                 pel each of the last writes set
+//   Damage        what changed, for the host window that    damage.h
+//                 owns it; a bitmap has none
 //
-// Every write passes one gate (admit, below): it makes what the write
-// needs (the waiting fill made, the rows down to the last one it writes in
-// memory), moves the version on and records it in the tiles the write may
-// change; the write then does what its kind does to the piece marks (a pel
-// marks its piece, anything that takes a row to write through forgets
-// them). No write can skip any of that, and a copy that compares versions
-// sees every change, whatever lock its writer took, and where it was.
+// Every write passes one gate (admit, below, or admitPel for one pel): it
+// makes what the write needs (the waiting fill made, the rows down to the
+// last one it writes in memory), moves the version on and records where
+// the write may change pels at that version; the write then does what its
+// kind does to the piece marks (a pel marks its piece, anything that takes
+// a row to write through forgets them). No write can skip any of that, and
+// a copy that compares versions sees every change, whatever lock its
+// writer took, and where it was.
 //
 // Reads never write a pel, a mark or the version. view() writes nothing at
 // all: the rows in memory and the one colour of every row below them, for
@@ -46,7 +48,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/graphics/change_grid.h"
+#include "platform/graphics/change_record.h"
 #include "platform/graphics/checked.h"
 #include "platform/graphics/damage.h"
 #include "platform/graphics/known_color.h"
@@ -138,17 +140,12 @@ public:
         marks_.forget();
         return store_.base();
     }
-    // One device pel, its piece and tile marked; the one write a run makes
-    // for each of its points, so the gate's common case is a few
-    // comparisons and stores here.
+    // One device pel, its piece marked and its change recorded; the one
+    // write a run makes for each of its points, so the gate's common case
+    // is a few comparisons and stores here.
     void setDevicePel(int x, int y, uint32_t rgb) {
         const size_t at = store_.index(x, y);
-        if (known_.waiting() || y >= known_.rowsInMemory()) {
-            admit(y + 1, PelRect{x, y, x + 1, y + 1});
-        } else {
-            VPM_CHECK(mutex_.heldByThisThread());
-            changes_.markPel(x, y, ++version_);
-        }
+        admitPel(x, y, at);
         store_.base()[at] = rgb;
         marks_.mark(at);
     }
@@ -187,9 +184,9 @@ public:
     // Makes a waiting fill, which changes no pel: they already read as its
     // colour.
     void makeWaitingFill();
-    // The version at which each tile last changed; pels outside every tile
+    // Where the surface changed after each version: pels outside every tile
     // changed after version v are what they were at v.
-    const ChangeGrid& changes() const {
+    const ChangeRecord& changes() const {
         VPM_CHECK(mutex_.heldByThisThread());
         return changes_;
     }
@@ -240,6 +237,15 @@ private:
         prepare(rows);
         changes_.mark(changed, ++version_);
     }
+    // The same for the one device pel (x, y) at `at` in the store, which is
+    // recorded as that pel: mostly a few comparisons and two stores.
+    void admitPel(int x, int y, size_t at) {
+        if (known_.waiting() || y >= known_.rowsInMemory())
+            prepare(y + 1);
+        else
+            VPM_CHECK(mutex_.heldByThisThread());
+        changes_.markPel(x, y, at, ++version_);
+    }
     // What a write or a read down to `rows` needs: the waiting fill made and
     // those rows in memory. No pel changes.
     void prepare(int rows) {
@@ -271,7 +277,7 @@ private:
     KnownColor known_;
     PieceMarks marks_;
     uint64_t version_ = 0;
-    ChangeGrid changes_;
+    ChangeRecord changes_;
     Damage* damage_ = nullptr;  // owned by the host window
     uint64_t id_;
 };

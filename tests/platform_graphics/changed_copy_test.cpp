@@ -159,7 +159,10 @@ TEST_P(ChangedCopy, EveryCopyHoldsWhatAWholeCopyGivesAndItsDamageNamesEveryChang
             // Part of it filled; often its bottom rows across the whole width.
             const LONG y1 = 1 + pick(kPictureCy);
             POINTL r[2] = {{0, 0}, {kPictureCx, y1}};
-            if (pick(2) == 0) r[0] = POINTL{pick(kPictureCx), pick(static_cast<int>(y1))}, r[1].x = 1 + r[0].x + pick(60);
+            if (pick(2) == 0) {
+                r[0] = POINTL{pick(kPictureCx), pick(static_cast<size_t>(y1))};
+                r[1].x = 1 + r[0].x + pick(60);
+            }
             GpiBitBlt(p.hps, NULLHANDLE, 2, r, pick(2) == 0 ? ROP_ZERO : ROP_ONE, BBO_IGNORE);
         }
     };
@@ -292,9 +295,11 @@ TEST_P(ChangedCopy, EveryCopyHoldsWhatAWholeCopyGivesAndItsDamageNamesEveryChang
 }
 
 // After a whole copy, a few pels of the picture change, in tiles far apart
-// and on the rows and columns where tiles meet: the next copy redoes the
-// target rows that take their source rows from those pels' bands (16 rows
-// from the top), no others, and its damage names exactly them, covering
+// and on the rows and columns where tiles meet: set one by one (the copy
+// then redoes the target pels that show them) or filled as rectangles of
+// one pel (it redoes the pieces over their tiles). Either way it redoes
+// only target rows that take their source rows from those pels' bands (16
+// rows from the top), its damage names just what it redid, and it covers
 // every target pel that shows a changed pel.
 TEST_P(ChangedCopy, ACopyAfterAFewPelsNamesOnlyTheRowsOfTheirBands) {
     const int scale = GetParam();
@@ -311,89 +316,95 @@ TEST_P(ChangedCopy, ACopyAfterAFewPelsNamesOnlyTheRowsOfTheirBands) {
     // the source rectangle of every case.
     const POINTL changed[] = {{127, 15}, {128, 16}, {63, 31}, {100, 47}, {64, 48}};
     size_t shown = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        MemoryPicture picture(kPictureCx, kPictureCy);
-        TESTPELS pattern;
-        pattern.cx = kPictureCx;
-        pattern.cy = kPictureCy;
-        for (LONG y = 0; y < kPictureCy; ++y)
-            for (LONG x = 0; x < kPictureCx; ++x) pattern.pels.push_back(static_cast<ULONG>(x | y << 12));
-        ASSERT_TRUE(TestWriteBitmapPels(picture.hbm, pattern));
-        vpm::Damage damage;
-        Host window(scale, &damage);
-        ASSERT_EQ(CopyWith(window.hps, picture.hps, c.g), GPI_OK);
-        {
-            std::lock_guard lock(window.surface->mutex());
-            ASSERT_TRUE(damage.take(nullptr));
-        }
-        const std::vector<uint32_t> before = DevicePels(*window.surface);
-
-        GpiSetColor(picture.hps, CLR_RED);
-        std::vector<int> bands;  // of the source rows that changed
-        for (const POINTL& p : changed) {
-            POINTL at{p.x, kPictureCy - 1 - p.y};
-            ASSERT_EQ(GpiSetPel(picture.hps, &at), GPI_OK);
-            bands.push_back(p.y / 16);
-        }
-        ASSERT_EQ(CopyWith(window.hps, picture.hps, c.g), GPI_OK);
-        std::vector<PelRect> named;
-        {
-            std::lock_guard lock(window.surface->mutex());
-            named = damage.rectangles();
-        }
-        const std::vector<uint32_t> after = DevicePels(*window.surface);
-
-        // The source row of a device row of the host: nearest sampling of
-        // the case's rectangles, device y upward from the window's bottom.
-        const POINTL* q = c.g.pts;
-        auto sourceRow = [&](int deviceRow) {
-            const int64_t y = kWindowArea.y1 - 1 - deviceRow / scale;
-            if (y < q[0].y || y >= q[1].y) return int64_t{-1};
-            const int64_t up = q[2].y + (y - q[0].y) * (q[3].y - q[2].y) / (q[1].y - q[0].y);
-            return int64_t{kPictureCy} - 1 - up;
-        };
-        auto sourceColumn = [&](int deviceColumn) {
-            const int64_t x = deviceColumn / scale - kWindowArea.x0;
-            if (x < q[0].x || x >= q[1].x) return int64_t{-1};
-            return q[2].x + (x - q[0].x) * (q[3].x - q[2].x) / (q[1].x - q[0].x);
-        };
-        const int width = window.surface->width();
-        auto isNamed = [&](int x, int y) {
-            for (const PelRect& r : named)
-                if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) return true;
-            return false;
-        };
-        ASSERT_FALSE(named.empty());
-        int namedRows = 0;
-        for (const PelRect& r : named) {
-            namedRows += r.height();
-            for (int y = r.y0; y < r.y1; ++y) {
-                const int64_t from = sourceRow(y);
-                ASSERT_GE(from, 0) << "row " << y << " lies outside the copy";
-                EXPECT_NE(std::find(bands.begin(), bands.end(), static_cast<int>(from / 16)), bands.end())
-                    << "row " << y << " takes source row " << from << ", in a band that did not change";
+    for (const bool filled : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (filled ? ", filled" : ", set"));
+            const uint32_t changedRgb = filled ? 0xFFFFFF : 0xFF0000;
+            MemoryPicture picture(kPictureCx, kPictureCy);
+            TESTPELS pattern;
+            pattern.cx = kPictureCx;
+            pattern.cy = kPictureCy;
+            for (LONG y = 0; y < kPictureCy; ++y)
+                for (LONG x = 0; x < kPictureCx; ++x) pattern.pels.push_back(static_cast<ULONG>(x | y << 12));
+            ASSERT_TRUE(TestWriteBitmapPels(picture.hbm, pattern));
+            vpm::Damage damage;
+            Host window(scale, &damage);
+            ASSERT_EQ(CopyWith(window.hps, picture.hps, c.g), GPI_OK);
+            {
+                std::lock_guard lock(window.surface->mutex());
+                ASSERT_TRUE(damage.take(nullptr));
             }
-        }
-        // Every target pel that shows a changed pel is named, and is new.
-        for (int y = 0; y < window.surface->height(); ++y)
-            for (int x = 0; x < width; ++x) {
-                const size_t i = static_cast<size_t>(y) * width + x;
-                bool showsChange = false;
-                for (const POINTL& p : changed) showsChange |= sourceRow(y) == p.y && sourceColumn(x) == p.x;
-                if (showsChange) {
-                    ++shown;
-                    EXPECT_EQ(after[i], 0xFF0000u) << x << ", " << y;
-                    EXPECT_TRUE(isNamed(x, y)) << x << ", " << y;
-                } else if (!isNamed(x, y)) {
-                    ASSERT_EQ(after[i], before[i]) << "an unnamed pel changed at " << x << ", " << y;
+            const std::vector<uint32_t> before = DevicePels(*window.surface);
+
+            GpiSetColor(picture.hps, CLR_RED);
+            std::vector<int> bands;  // of the source rows that changed
+            for (const POINTL& p : changed) {
+                POINTL at[2] = {{p.x, kPictureCy - 1 - p.y}, {p.x + 1, kPictureCy - p.y}};
+                if (filled)
+                    ASSERT_EQ(GpiBitBlt(picture.hps, NULLHANDLE, 2, at, ROP_ONE, BBO_IGNORE), GPI_OK);
+                else
+                    ASSERT_EQ(GpiSetPel(picture.hps, at), GPI_OK);
+                bands.push_back(p.y / 16);
+            }
+            ASSERT_EQ(CopyWith(window.hps, picture.hps, c.g), GPI_OK);
+            std::vector<PelRect> named;
+            {
+                std::lock_guard lock(window.surface->mutex());
+                named = damage.rectangles();
+            }
+            const std::vector<uint32_t> after = DevicePels(*window.surface);
+
+            // The source row of a device row of the host: nearest sampling of
+            // the case's rectangles, device y upward from the window's bottom.
+            const POINTL* q = c.g.pts;
+            auto sourceRow = [&](int deviceRow) {
+                const int64_t y = kWindowArea.y1 - 1 - deviceRow / scale;
+                if (y < q[0].y || y >= q[1].y) return int64_t{-1};
+                const int64_t up = q[2].y + (y - q[0].y) * (q[3].y - q[2].y) / (q[1].y - q[0].y);
+                return int64_t{kPictureCy} - 1 - up;
+            };
+            auto sourceColumn = [&](int deviceColumn) {
+                const int64_t x = deviceColumn / scale - kWindowArea.x0;
+                if (x < q[0].x || x >= q[1].x) return int64_t{-1};
+                return q[2].x + (x - q[0].x) * (q[3].x - q[2].x) / (q[1].x - q[0].x);
+            };
+            const int width = window.surface->width();
+            auto isNamed = [&](int x, int y) {
+                for (const PelRect& r : named)
+                    if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) return true;
+                return false;
+            };
+            ASSERT_FALSE(named.empty());
+            int namedRows = 0;
+            for (const PelRect& r : named) {
+                namedRows += r.height();
+                for (int y = r.y0; y < r.y1; ++y) {
+                    const int64_t from = sourceRow(y);
+                    ASSERT_GE(from, 0) << "row " << y << " lies outside the copy";
+                    EXPECT_NE(std::find(bands.begin(), bands.end(), static_cast<int>(from / 16)), bands.end())
+                        << "row " << y << " takes source row " << from << ", in a band that did not change";
                 }
             }
-        // Four bands changed: each gives the target rows of at most 16
-        // source rows.
-        const double rowsPerSourceRow =
-            static_cast<double>(q[1].y - q[0].y) / static_cast<double>(q[3].y - q[2].y) * scale;
-        EXPECT_LE(namedRows, static_cast<int>(4 * (16 * rowsPerSourceRow + scale)));
+            // Every target pel that shows a changed pel is named, and is new.
+            for (int y = 0; y < window.surface->height(); ++y)
+                for (int x = 0; x < width; ++x) {
+                    const size_t i = static_cast<size_t>(y) * width + x;
+                    bool showsChange = false;
+                    for (const POINTL& p : changed) showsChange |= sourceRow(y) == p.y && sourceColumn(x) == p.x;
+                    if (showsChange) {
+                        ++shown;
+                        EXPECT_EQ(after[i], changedRgb) << x << ", " << y;
+                        EXPECT_TRUE(isNamed(x, y)) << x << ", " << y;
+                    } else if (!isNamed(x, y)) {
+                        ASSERT_EQ(after[i], before[i]) << "an unnamed pel changed at " << x << ", " << y;
+                    }
+                }
+            // Four bands changed: each gives the target rows of at most 16
+            // source rows.
+            const double rowsPerSourceRow =
+                static_cast<double>(q[1].y - q[0].y) / static_cast<double>(q[3].y - q[2].y) * scale;
+            EXPECT_LE(namedRows, static_cast<int>(4 * (16 * rowsPerSourceRow + scale)));
+        }
     }
     EXPECT_GT(shown, 0u);
 }
