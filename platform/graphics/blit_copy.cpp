@@ -54,8 +54,10 @@ bool CopyWhole(Surface& dst, Surface& src, const CopyPlan& plan, const std::func
         rows = stagedRows;
         in = ConstPelPlane{staged.data(), static_cast<size_t>(w)};
     }
-    const size_t built =
-        StretchCopyUntil(in, PelPlane{dst.pelsToWrite(copied), dst.pitch()}, copied.x0, cols, copied.y0, rows, stop);
+    // Staged columns differ from the plan's by a constant: its way of
+    // building rows holds for them.
+    const size_t built = StretchCopyUntil(in, PelPlane{dst.pelsToWrite(copied), dst.pitch()}, copied.x0, cols,
+                                          copied.y0, rows, stop, &plan.gather());
     dst.markDirtyDevice(PelRect{copied.x0, copied.y0, copied.x1, copied.y0 + static_cast<int>(built)});
     if (built < rows.size() && overwrites)
         dst.fillLater(Intersect(covered.area, PelRect{copied.x0, copied.y0 + static_cast<int>(built), copied.x1,

@@ -123,6 +123,7 @@ void CopyPlan::index() {
     rowBase_ = rows.front();
     columnTiles_ = RunsOf(cols, ChangeRecord::kColumnShift);
     rowBands_ = RunsOf(rows, ChangeRecord::kBandShift);
+    gather_ = PlanGather(cols.data(), cols.size());
 }
 
 }  // namespace vpm

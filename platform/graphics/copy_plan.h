@@ -12,6 +12,7 @@
 #include "platform/graphics/change_record.h"
 #include "platform/graphics/copy_geometry.h"
 #include "platform/graphics/pel_rect.h"
+#include "platform/graphics/row_gather.h"
 #include "platform/graphics/surface.h"
 
 namespace vpm {
@@ -43,6 +44,8 @@ public:
     };
     const std::vector<TileRun>& columnTiles() const { return columnTiles_; }
     const std::vector<TileRun>& rowBands() const { return rowBands_; }
+    // How a row of the whole copy is built from its source row.
+    const GatherPlan& gather() const { return gather_; }
 
     // Builds the lookups above, once the tables are made.
     void index();
@@ -55,6 +58,7 @@ private:
     std::vector<TableRun> byColumn_, byRow_;  // by source column (row) from the first one
     int columnBase_ = 0, rowBase_ = 0;
     std::vector<TileRun> columnTiles_, rowBands_;
+    GatherPlan gather_;
 };
 
 // The plan of `copy` from src into dst; empty when no pel is copied.
