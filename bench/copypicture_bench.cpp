@@ -1,4 +1,5 @@
 // COPYPICTURE, the copy of the whole picture into the whole client area,
+// made whole each time (the window written before it, as a paint's copy),
 // each timed beside a plain memcpy of the target's bytes in the same run:
 // 1:1 at two screen sizes, compressed into a 720-line window and into the
 // program's own default window, and stretched to a bigger screen. The
@@ -56,6 +57,7 @@ void BM_CopyPicture(benchmark::State& state, CopyCase c) {
 
         double copySeconds = 0, memcpySeconds = 0;
         for (auto _ : state) {
+            WriteOneWindowPel(surfaces.hpsWindow);
             const auto t0 = Clock::now();
             COPYPICTURE(surfaces.hpsWindow, surfaces.hpsMemory, c.cxWindow, c.cyWindow, c.cxPicture, c.cyPicture);
             const auto t1 = Clock::now();

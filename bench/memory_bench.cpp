@@ -7,6 +7,8 @@
 // process whose window is moved and sized by hand (there is no window
 // manager), and VmRSS is read once it has painted at that size and its
 // resident size has settled. The three readings give a, b and the base.
+// Then once at scale 2, maximised on 3840 × 2160, after a Duffing run
+// started with xdotool.
 //
 // Needs Xvfb installed; it starts its own servers, so no DISPLAY is needed:
 //   build/bench/memory_bench
@@ -100,6 +102,19 @@ public:
                whiteAt(w, width - kProbe - 2, height - kProbe - 2);
     }
 
+    // Pels of the window that are not white: what a run has drawn.
+    long drawnPels(Window w, int width, int height) {
+        XImage* img = XGetImage(x_, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                                ZPixmap);
+        if (!img) return 0;
+        const unsigned long white = WhitePixel(x_, DefaultScreen(x_));
+        long n = 0;
+        for (int y = height / 8; y < height; y++)  // below the menu bar
+            for (int x = 0; x < width; x++) n += XGetPixel(img, x, y) != white;
+        XDestroyImage(img);
+        return n;
+    }
+
     void moveResize(Window w, int width, int height) {
         XMoveResizeWindow(x_, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
         XSync(x_, False);
@@ -185,7 +200,21 @@ struct Sample {
 
 // The program on a fresh screen of screenW × screenH, its window at 0, 0
 // and windowW × windowH, painted; nothing (and *why) when that failed.
-std::optional<Sample> ResidentAt(int screenW, int screenH, int windowW, int windowH, std::string* why) {
+// Starts a default Duffing run by the keyboard (the menu's ~Types, its
+// first item, the dialog's OK after its four fields) and gives it time to
+// draw; false when nothing was drawn.
+bool DrawADuffingRun(Watcher& x, const std::string& display, Window w, int width, int height) {
+    const std::string xdotool = "DISPLAY=" + display + " xdotool ";
+    const std::string middle = std::to_string(width / 2) + " " + std::to_string(height / 2);
+    if (std::system((xdotool + "mousemove " + middle + " key alt+t Return >/dev/null 2>&1").c_str()) != 0) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (std::system((xdotool + "key Tab Tab Tab Tab space >/dev/null 2>&1").c_str()) != 0) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return x.drawnPels(w, width, height) > 1000;
+}
+
+std::optional<Sample> ResidentAt(int screenW, int screenH, int windowW, int windowH, std::string* why,
+                                 int scale = 1, bool afterRun = false) {
     XvfbOptions screen;
     screen.width = screenW;
     screen.height = screenH;
@@ -199,10 +228,12 @@ std::optional<Sample> ResidentAt(int screenW, int screenH, int windowW, int wind
         *why = "cannot open " + server.display();
         return std::nullopt;
     }
-    // On our server, and through X11 even where a Wayland display is set.
+    // On our server, and through X11 even where a Wayland display is set;
+    // at a scale above 1 the desktop says so the way GTK's do (GDK_SCALE).
     ChildOptions options;
     options.argv = {VORTANE_BINARY};
-    options.changes = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", std::nullopt}};
+    options.changes = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", std::nullopt}, {"GDK_SCALE", std::nullopt}};
+    if (scale > 1) options.changes.push_back({"GDK_SCALE", std::to_string(scale)});
     options.diesWithParent = false;
     ChildProcess program(options);
     const auto started = Clock::now();
@@ -242,6 +273,10 @@ std::optional<Sample> ResidentAt(int screenW, int screenH, int windowW, int wind
             asked = Clock::now();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (afterRun && !DrawADuffingRun(x, server.display(), w, ww, wh)) {
+        *why = "a Duffing run started by the keyboard drew nothing (is xdotool installed?)";
+        return std::nullopt;
     }
     Sample s;
     s.kib = SettledResident(program.pid());
@@ -300,5 +335,35 @@ void BM_ResidentMemory(benchmark::State& state) {
 
 // One iteration is three program starts; repetitions give the spread.
 BENCHMARK(BM_ResidentMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// At scale 2, maximised on a 3840 x 2160 screen, once a Duffing run has
+// drawn (so the picture is all in memory): the picture has the logical
+// screen's pels (1920 x 1080), the window's surface and the display
+// library's image its device pels. What is left of the reading after 4
+// bytes a logical screen pel and 8 a device window pel is the base.
+void BM_ResidentMemoryAtScale2(benchmark::State& state) {
+    constexpr int kScale = 2, kWidth = 3840, kHeight = 2160;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::string why;
+        const std::optional<Sample> s = ResidentAt(kWidth, kHeight, kWidth, kHeight, &why, kScale, true);
+        if (!s) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        const double rss = static_cast<double>(s->kib.rss) * 1024;
+        const double logicalScreenPels = s->screenPels / (kScale * kScale);
+        const double base = rss - 4 * logicalScreenPels - 8 * s->windowPels;
+        state.counters["rss_mib"] = rss / (1024 * 1024);
+        state.counters["base_mib"] = base / (1024 * 1024);
+        state.counters["anon_kib"] = static_cast<double>(s->kib.anon);
+        state.counters["file_kib"] = static_cast<double>(s->kib.file);
+        state.counters["shmem_kib"] = static_cast<double>(s->kib.shmem);
+        state.SetLabel("window " + std::to_string(s->windowWidth) + "x" + std::to_string(s->windowHeight) +
+                       " device pels");
+    }
+}
+BENCHMARK(BM_ResidentMemoryAtScale2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -116,11 +116,14 @@ bool StartDuffingRun() {
     return ran && started;
 }
 
-// One copy of the picture into the client at its size, on the main thread
-// with nothing else running: what a run's copy costs.
+// One whole copy of the picture into the client at its size, on the main
+// thread with nothing else running: what a paint's copy costs (the client
+// written first, so the copy is not only of what changed since the last).
 double MeasureOneCopy() {
     double seconds = -1;
     vpm::RunOnMainThread([&] {
+        POINTL corner{0, 0};
+        GpiSetPel(DrawBlock.hpsWindow, &corner);
         const auto t0 = Clock::now();
         COPYPICTURE(DrawBlock.hpsWindow, DrawBlock.hpsMemory, DrawBlock.cxClient, DrawBlock.cyClient, DrawBlock.cxFull,
                     DrawBlock.cyFull);

@@ -1,6 +1,6 @@
 // A whole default run of each system (the end beep's duration left out),
 // timed beside the bare arithmetic of its points and beside its copies
-// alone, in the same run: once with the window the picture's size (every
+// alone made whole, in the same run: once with the window the picture's size (every
 // copy 1:1) and once with the program's default window (every copy
 // compresses), both with the picture and window placed as the program's
 // are (bench_surfaces.h).
@@ -130,12 +130,15 @@ void BM_Run(benchmark::State& state, int iRun, Window window) {
             WAITDRAWTHREAD();
             const auto t1 = Clock::now();
             benchmark::DoNotOptimize(run.arithmetic());
-            // The copies the run made, again on their own.
+            // The copies the run made, again on their own, each made whole
+            // (the window written before it), as without following changes.
             copies = TestBlitCount(DrawBlock.hpsWindow);
             const auto t2 = Clock::now();
-            for (ULONG i = 0; i < copies; ++i)
+            for (ULONG i = 0; i < copies; ++i) {
+                WriteOneWindowPel(DrawBlock.hpsWindow);
                 COPYPICTURE(DrawBlock.hpsWindow, DrawBlock.hpsMemory, sizes.cxClient, sizes.cyClient, sizes.cxPicture,
                             sizes.cyPicture);
+            }
             const auto t3 = Clock::now();
             while (WinPeekMsg(hab, &qmsg, hwndClient, WM_RUNDONE, WM_RUNDONE, PM_REMOVE)) {
             }

@@ -38,6 +38,11 @@ void Churn(HAB hab, LONG cx, LONG cy) {
 
 }  // namespace
 
+void WriteOneWindowPel(HPS hpsWindow) {
+    POINTL corner{0, 0};
+    GpiSetPel(hpsWindow, &corner);
+}
+
 BenchSurfaces::BenchSurfaces(HAB hab, LONG cxPicture, LONG cyPicture, LONG cxWindow, LONG cyWindow) {
     Churn(hab, cxPicture, cyPicture);
     hdcWindow = TestCreateSurfaceDC(cxWindow, cyWindow);

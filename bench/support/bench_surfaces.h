@@ -11,6 +11,12 @@
 
 #include "platform/pm.h"
 
+// Writes one pel of the window, one that a copy of the picture into the
+// whole window covers: the window has been written since its last copy,
+// so the next copy is made whole, as a paint's or a resized window's is,
+// and not only where the picture changed.
+void WriteOneWindowPel(HPS hpsWindow);
+
 class BenchSurfaces {
 public:
     BenchSurfaces(HAB hab, LONG cxPicture, LONG cyPicture, LONG cxWindow, LONG cyWindow);

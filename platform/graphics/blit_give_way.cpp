@@ -1,7 +1,9 @@
 #include "platform/graphics/blit_give_way.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/graphics/blit_copy.h"
@@ -40,7 +42,9 @@ std::function<void()> TakeHook(PresentationSpace& ps, std::function<void()> Pres
 // this very copy: when the copy finds, on coming back, that the space's
 // memo says the last copy through it was the same copy from the same
 // source, with neither surface written after it, every pel already is
-// what it would write.
+// what it would write (and so for any copy made twice). With only the
+// source written since, the copy makes the pieces that changed; a round
+// cut short has written the target, and the next one is made whole.
 void CopyGivingWay(PresentationSpace& tps, Surface& dst, Surface& src, const CopyGeometry& copy) {
     // Always in the same order (by address), each lock waited for: a
     // lock-and-try-the-other scheme (std::lock) lets go and starts over
@@ -69,8 +73,11 @@ void CopyGivingWay(PresentationSpace& tps, Surface& dst, Surface& src, const Cop
         std::lock_guard lockFirst(first.mutex());
         std::unique_lock<SurfaceMutex> lockSecond;
         if (&second != &first) lockSecond = std::unique_lock(second.mutex());
-        if (attempt > 0 && &src != &dst && tps.lastCopy.holds(copy, src, dst)) return;
-        if (CopyPels(dst, src, copy, mayGiveWay ? userWaits : holdOn)) {
+        if (&src != &dst && tps.lastCopy.holds(copy, src, dst)) return;
+        const std::optional<uint64_t> since =
+            &src != &dst ? tps.lastCopy.sourceVersionBehind(copy, src, dst) : std::nullopt;
+        const std::shared_ptr<const CopyPlan> plan = tps.lastCopy.planFor(copy, src, dst);
+        if (CopyPels(dst, src, *plan, since, mayGiveWay ? userWaits : holdOn)) {
             if (&src != &dst) tps.lastCopy.record(copy, src, dst);
             return;
         }

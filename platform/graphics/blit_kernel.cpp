@@ -22,8 +22,8 @@ bool NearPageAlias(const uint32_t* target, const uint32_t* source) {
 
 // Whether the pels the copy reads and those it writes lie apart: the rows
 // are built in place, one after the other.
-[[maybe_unused]] bool Apart(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols,
-                            int dstRow0, const std::vector<int>& srcRows) {
+[[maybe_unused]] bool Apart(ConstPelPlane src, PelPlane dst, int dstCol0, std::span<const int> srcCols, int dstRow0,
+                            std::span<const int> srcRows) {
     const auto [minCol, maxCol] = std::minmax_element(srcCols.begin(), srcCols.end());
     const auto [minRow, maxRow] = std::minmax_element(srcRows.begin(), srcRows.end());
     const uint32_t* readFirst = src.base + static_cast<size_t>(*minRow) * src.stride + *minCol;
@@ -35,21 +35,23 @@ bool NearPageAlias(const uint32_t* target, const uint32_t* source) {
 
 }  // namespace
 
-void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols, int dstRow0,
-                 const std::vector<int>& srcRows) {
+void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, std::span<const int> srcCols, int dstRow0,
+                 std::span<const int> srcRows) {
     StretchCopyUntil(src, dst, dstCol0, srcCols, dstRow0, srcRows, nullptr);
 }
 
-size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols, int dstRow0,
-                        const std::vector<int>& srcRows, const std::function<bool()>& stop) {
+size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, std::span<const int> srcCols, int dstRow0,
+                        std::span<const int> srcRows, const std::function<bool()>& stop,
+                        const GatherPlan* columns) {
     const size_t width = srcCols.size();
     if (width == 0 || srcRows.empty()) return srcRows.size();
     VPM_CHECK(Apart(src, dst, dstCol0, srcCols, dstRow0, srcRows));
     const int* cols = srcCols.data();
     bool consecutive = true;
     for (size_t i = 1; i < width && consecutive; ++i) consecutive = cols[i] == cols[i - 1] + 1;
-    const size_t blocked = BlockedPrefix(cols, width);
-    const PairSpan pairs = ThreeToTwoSpan(cols, width);
+    GatherPlan planned;
+    if (columns == nullptr) planned = PlanGather(cols, width);
+    const GatherPlan& plan = columns != nullptr ? *columns : planned;
     const size_t rowBytes = width * sizeof(uint32_t);
 
     const auto sourceRowAt = [&](int y) { return src.base + static_cast<size_t>(y) * src.stride; };
@@ -67,7 +69,7 @@ size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, const std:
         } else {
             size_t ahead = r + 1;
             while (ahead < srcRows.size() && srcRows[ahead] == sourceRow) ++ahead;
-            GatherRow(in, cols, width, blocked, pairs, out, ahead < srcRows.size() ? sourceRowAt(srcRows[ahead]) : in);
+            GatherRow(in, cols, width, plan, out, ahead < srcRows.size() ? sourceRowAt(srcRows[ahead]) : in);
         }
         previousTarget = out;
         previousSource = sourceRow;

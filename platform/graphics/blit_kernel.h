@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
+
+#include "platform/graphics/row_gather.h"
 
 namespace vpm {
 
@@ -25,15 +28,18 @@ struct ConstPelPlane {
 // Target columns dstCol0 .. dstCol0 + srcCols.size() - 1 take the source
 // columns srcCols; target rows dstRow0 .. dstRow0 + srcRows.size() - 1 take
 // the source rows srcRows. Source and target must not overlap.
-void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols, int dstRow0,
-                 const std::vector<int>& srcRows);
+void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, std::span<const int> srcCols, int dstRow0,
+                 std::span<const int> srcRows);
 
 // The same, asking stop() before each band of kStretchBandRows rows after
 // the first: once it says yes the copy ends there. Returns the number of
 // target rows built (all of them unless stopped).
+// `columns` is the gather plan of srcCols (or of a table that differs
+// from it by a constant) when the caller keeps one, else worked out here.
 inline constexpr size_t kStretchBandRows = 16;
-size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, const std::vector<int>& srcCols, int dstRow0,
-                        const std::vector<int>& srcRows, const std::function<bool()>& stop);
+size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, std::span<const int> srcCols, int dstRow0,
+                        std::span<const int> srcRows, const std::function<bool()>& stop,
+                        const GatherPlan* columns = nullptr);
 
 // The source column (or row) of each target pel t in [tLo, tHi] of an axis
 // that maps tw target pels onto sw source pels starting at s0:

@@ -2,31 +2,45 @@
 // out[c] = in[cols[c]] for every c in [0, n). Stretching repeats columns,
 // compressing drops them; either way it is the stretch's inner loop.
 //
-// With AVX2 (in a GCC build) the row goes by blocks of 8 target pels: the
-// block's sources lie within the 16 pels from its first source, so two
-// loads and a permutation build the block. Otherwise, pel by pel.
-//
-// A table that compresses 3 : 2 all along (target pels 2k and 2k + 1 from
-// source pels 3k and 3k + 1 past some base: a 1920-pel picture into a
-// 1280-pel window) needs no table at all: its eight target pels are four
-// pairs of adjacent source pels, 3 pels apart, which two overlapping
-// loads and one fixed shuffle of 64-bit pairs within each half put in
-// place. The general block's two lane-crossing permutations cost about
-// three times as much and leave the copy bound by them, not by memory.
+// How depends on the table, and is worked out once for it (PlanGather):
+//  - Window8, Window16, Window32 (AVX2): by blocks of 8 target pels whose
+//    sources lie within the 8, 16 or 32 pels from the block's first
+//    source; that many pels are loaded and permuted into place, one
+//    permutation for each 8 of them. Stretches fit 8, compressions up to
+//    2 : 1 16, up to 4 : 1 32.
+//  - Steps (AVX2): a compression between 2 : 1 and 7 : 2 by windows of 16
+//    source pels too, each giving the 5 to 7 target pels that lie in it:
+//    two permutations and a blend for that many pels instead of four and
+//    three for 8. Each step stores 8 pels, the ones past its own
+//    overwritten by the next step (or, at the row's end, by the pels built
+//    one by one).
+//  - Singles (AVX2): 8 target pels from 8 loads of single pels, stored
+//    together: wider compressions, whose blocks reach over more pels than
+//    two cache lines, and tables in any order.
+//  - Pairs (AVX2): a table that compresses 3 : 2 all along (target pels 2k
+//    and 2k + 1 from source pels 3k and 3k + 1 past some base: a 1920-pel
+//    picture into a 1280-pel window) needs no table at all: its eight
+//    target pels are four pairs of adjacent source pels, 3 pels apart,
+//    which two overlapping loads and one fixed shuffle of 64-bit pairs
+//    within each half put in place.
+//  - Runs: a table of long runs of consecutive columns (a compression by a
+//    few per cent) copies each run as it is.
+//  - Pels: one by one, everywhere else (without AVX2, and the pels around
+//    the blocks).
+// The ways that load more than one pel never read past the largest column
+// of the table, nor before its first.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace vpm {
 
-// How many leading target pels (a multiple of 8) go by blocks: every block
-// up to there has all its columns in [cols[k], cols[k] + 15], and
-// cols[k] + 15 is no further right than the largest column of the whole
-// table, so the block's two loads stay within the pels the table reads.
-// Tables of nearest sampling pass for every ratio up to 2 : 1; others
-// (wider compressions, columns in any order) simply get fewer blocks.
-size_t BlockedPrefix(const int* cols, size_t n);
+enum class GatherWay { Pels, Window8, Window16, Window32, Singles, Pairs, Runs, Steps };
+
+// Whether this processor can build rows the given way.
+bool GatherWayAvailable(GatherWay way);
 
 // The target pels [begin, end) of a 3 : 2 table that go by pairs: begin is
 // 0 or 1 (a table may start in the middle of a pair), end - begin a
@@ -39,26 +53,41 @@ struct PairSpan {
 };
 PairSpan ThreeToTwoSpan(const int* cols, size_t n);
 
-// out[c] = in[cols[c]] for c in [0, n), the first `blocked` pels (from
-// BlockedPrefix for this table) by blocks where the processor can. `next`
-// is the source row the caller will build from next (or in itself): its
-// pels are fetched into the cache meanwhile, because the processor's own
-// prefetcher cannot know which row follows when rows are dropped. in, cols
-// and out must not overlap.
-// With a non-empty `pairs` (ThreeToTwoSpan for this table) the row goes by
-// pairs there and pel by pel around it; `blocked` is not used then.
-void GatherRow(const uint32_t* in, const int* cols, size_t n, size_t blocked, PairSpan pairs, uint32_t* out,
-               const uint32_t* next);
+// How many leading target pels (a multiple of `step`) go by steps of that
+// many target pels within 16 source pels (Steps), each step's 8 loaded
+// columns, 8 stored pels and 16 loaded pels within the table's.
+size_t SteppedPrefix(const int* cols, size_t n, size_t step);
 
-// The two ways GatherRow chooses between, for the tests. The AVX2 one may
-// only be called where GatherRowAvx2Available().
-void GatherRowPortable(const uint32_t* in, const int* cols, size_t n, size_t blocked, uint32_t* out,
-                       const uint32_t* next);
-bool GatherRowAvx2Available();
-void GatherRowAvx2(const uint32_t* in, const int* cols, size_t n, size_t blocked, uint32_t* out,
-                   const uint32_t* next);
-// The pair way, likewise only where GatherRowAvx2Available().
-void GatherRowPairsAvx2(const uint32_t* in, const int* cols, size_t n, PairSpan pairs, uint32_t* out,
-                        const uint32_t* next);
+// How many leading target pels (a multiple of 8) go by blocks of the given
+// window (8, 16 or 32 source pels): every block up to there has all its
+// columns in [cols[k], cols[k] + window - 1], and that is no further right
+// than the largest column of the whole table, so the block's loads stay
+// within the pels the table reads.
+size_t BlockedPrefix(const int* cols, size_t n, int window = 16);
+
+struct GatherPlan {
+    GatherWay way = GatherWay::Pels;
+    size_t blocked = 0;  // Window*, Singles, Steps: the leading target pels built by blocks
+    size_t step = 0;     // Steps: target pels a step
+    PairSpan pairs;      // Pairs
+    struct Run {
+        size_t begin, end;  // target pels [begin, end) take cols[begin] on
+    };
+    std::vector<Run> runs;  // Runs: all of the table
+};
+
+// The fastest way this processor has for the table.
+GatherPlan PlanGather(const int* cols, size_t n);
+// The table built the given way (available here), as far as it fits the
+// table: the rest of it pel by pel. For the tests.
+GatherPlan PlanGatherWay(GatherWay way, const int* cols, size_t n);
+
+// out[c] = in[cols[c]] for c in [0, n), as the plan for this table says.
+// `next` is the source row the caller will build from next (or in itself):
+// its pels are fetched into the cache meanwhile, because the processor's
+// own prefetcher cannot know which row follows when rows are dropped. in,
+// cols and out must not overlap.
+void GatherRow(const uint32_t* in, const int* cols, size_t n, const GatherPlan& plan, uint32_t* out,
+               const uint32_t* next);
 
 }  // namespace vpm

@@ -21,6 +21,7 @@ Surface::Surface(int width, int height, uint32_t fill, int scale)
       logicalHeight_(NonNegative(height)),
       store_(logicalWidth_ * scale_, logicalHeight_ * scale_),
       known_(fill),
+      changes_(store_.width(), store_.height(), store_.pitch(), version_),
       id_(nextSurfaceId.fetch_add(1, std::memory_order_relaxed)) {}
 
 void Surface::makeWaitingFill() {
@@ -101,20 +102,20 @@ void Surface::checkUnmarkedPels() const {
 }
 
 void Surface::fillAll(uint32_t rgb) {
-    admit(0);
+    admit(0, bounds());
     paintAll(rgb);
 }
 
 void Surface::fillRowsFrom(int y0, uint32_t rgb) {
     if (y0 > 0 && y0 >= height()) return;
-    admit(0);
+    admit(0, PelRect{0, y0, width(), height()});
     paintRowsFrom(y0, rgb);
 }
 
 void Surface::fillDevicePels(const PelRect& r, uint32_t rgb) {
     const PelRect c = Intersect(r, bounds());
     if (c.empty()) return;
-    admit(0);
+    admit(0, c);
     paint(c, rgb);
 }
 
@@ -128,7 +129,8 @@ void Surface::fillLater(const PelRect& r, uint32_t rgb) {
     // two may overlap in any way.
     if (known_.waiting() && !c.contains(known_.waitingFill().area)) makeWaitingFill();
     known_.wait(PendingFill{c, rgb});
-    ++version_;
+    // Its pels read as its colour from now on.
+    changes_.mark(c, ++version_);
 }
 
 bool Surface::takePendingFillInside(const PelRect& r, PendingFill* out) {
@@ -137,7 +139,7 @@ bool Surface::takePendingFillInside(const PelRect& r, PendingFill* out) {
     *out = known_.stopWaiting();
     // The pels under it read as memory holds them again, until the taker
     // has written them.
-    ++version_;
+    changes_.mark(out->area, ++version_);
     return true;
 }
 
@@ -146,7 +148,7 @@ void Surface::resize(int width, int height, uint32_t fill) {
     width = logicalWidth * scale_;
     height = logicalHeight * scale_;
     if (width == this->width() && height == this->height()) return;
-    admit(0);
+    admit(0, PelRect{});
     PelStore store(width, height);
     // Old and new pels alike of the one colour: nothing to write yet.
     if (known_.rowsInMemory() > 0 || fill != known_.belowRgb()) {
@@ -166,6 +168,8 @@ void Surface::resize(int width, int height, uint32_t fill) {
     store_ = std::move(store);
     logicalWidth_ = logicalWidth;
     logicalHeight_ = logicalHeight;
+    // Every tile of the new size counts as changed.
+    changes_.reset(width, height, store_.pitch(), version_);
     if (damage_ != nullptr) damage_->clipTo(bounds());
 }
 
@@ -196,6 +200,8 @@ bool Surface::uniformColor(uint32_t* rgb) {
 void Surface::attachDamage(Damage* damage) {
     VPM_CHECK(mutex_.heldByThisThread());
     damage_ = damage;
+    // Room for a span of every row, so that marking never allocates.
+    if (damage_ != nullptr) damage_->clipTo(bounds());
 }
 
 void Surface::markDirtyDevice(const PelRect& r) {

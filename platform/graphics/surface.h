@@ -5,22 +5,27 @@
 // compiled in, checked.h).
 //
 // It is made of parts with one job each, all of them kept by the surface:
-//   PelStore    the memory, rows on cache lines           pel_store.h
-//   KnownColor  pels known to be one colour that memory   known_color.h
-//               does not hold: rows not written out yet,
-//               and a fill that waits
-//   PieceMarks  which pieces may differ from the colour   piece_marks.h
-//               of the last whole fill
-//   version     moves on with every write
-//   Damage      what changed, for the host window that    damage.h
-//               owns it; a bitmap has none
+//   PelStore      the memory, rows on cache lines           pel_store.h
+//   KnownColor    pels known to be one colour that memory   known_color.h
+//                 does not hold: rows not written out yet,
+//                 and a fill that waits
+//   PieceMarks    which pieces may differ from the colour   piece_marks.h
+//                 of the last whole fill
+//   version       moves on with every write
+//   ChangeRecord  the version at which each tile of 16      change_record.h
+//                 rows by 64 pels last changed, and which
+//                 pel each of the last writes set
+//   Damage        what changed, for the host window that    damage.h
+//                 owns it; a bitmap has none
 //
-// Every write passes one gate (admit, below): it makes what the write
-// needs (the waiting fill made, the rows down to the last one it writes in
-// memory) and moves the version on; the write then does what its kind does
-// to the piece marks (a pel marks its piece, anything that takes a row to
-// write through forgets them). No write can skip any of that, and a copy
-// that compares versions sees every change, whatever lock its writer took.
+// Every write passes one gate (admit, below, or admitPel for one pel): it
+// makes what the write needs (the waiting fill made, the rows down to the
+// last one it writes in memory), moves the version on and records where
+// the write may change pels at that version; the write then does what its
+// kind does to the piece marks (a pel marks its piece, anything that takes
+// a row to write through forgets them). No write can skip any of that, and
+// a copy that compares versions sees every change, whatever lock its
+// writer took, and where it was.
 //
 // Reads never write a pel, a mark or the version. view() writes nothing at
 // all: the rows in memory and the one colour of every row below them, for
@@ -43,6 +48,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/graphics/change_record.h"
 #include "platform/graphics/checked.h"
 #include "platform/graphics/damage.h"
 #include "platform/graphics/known_color.h"
@@ -121,26 +127,25 @@ public:
     // may not be written out yet.
     uint32_t* row(int y) {
         VPM_CHECK(y >= 0 && y < height());
-        admit(y + 1);
+        admit(y + 1, PelRect{0, y, width(), y + 1});
         marks_.forget();
         return store_.row(y);
     }
     // Every row to write through: row y at pels() + y * pitch().
-    uint32_t* pels() {
-        admit(height());
+    uint32_t* pels() { return pelsToWrite(bounds()); }
+    // The same, for a writer that changes device pels inside `area` alone
+    // (a copy into part of a window): only its tiles count as changed.
+    uint32_t* pelsToWrite(const PelRect& area) {
+        admit(height(), area);
         marks_.forget();
         return store_.base();
     }
-    // One device pel, its piece marked; the one write a run makes for each
-    // of its points, so the gate's common case is a few comparisons here.
+    // One device pel, its piece marked and its change recorded; the one
+    // write a run makes for each of its points, so the gate's common case
+    // is a few comparisons and stores here.
     void setDevicePel(int x, int y, uint32_t rgb) {
         const size_t at = store_.index(x, y);
-        if (known_.waiting() || y >= known_.rowsInMemory()) {
-            admit(y + 1);
-        } else {
-            VPM_CHECK(mutex_.heldByThisThread());
-            ++version_;
-        }
+        admitPel(x, y, at);
         store_.base()[at] = rgb;
         marks_.mark(at);
     }
@@ -179,6 +184,12 @@ public:
     // Makes a waiting fill, which changes no pel: they already read as its
     // colour.
     void makeWaitingFill();
+    // Where the surface changed after each version: pels outside every tile
+    // changed after version v are what they were at v.
+    const ChangeRecord& changes() const {
+        VPM_CHECK(mutex_.heldByThisThread());
+        return changes_;
+    }
     // Row y, or every row (row y at readPels() + y * pitch()), in memory to
     // read: rows down to there are written out first, and a waiting fill
     // made. Pels, marks and version stay.
@@ -219,11 +230,21 @@ public:
     }
 
 private:
-    // The gate (see the top of this file): what the write needs, and the
-    // version moved on.
-    void admit(int rows) {
+    // The gate (see the top of this file): what the write needs, the
+    // version moved on, and the device pels it may change (clipped to the
+    // surface) recorded as changed at that version.
+    void admit(int rows, const PelRect& changed) {
         prepare(rows);
-        ++version_;
+        changes_.mark(changed, ++version_);
+    }
+    // The same for the one device pel (x, y) at `at` in the store, which is
+    // recorded as that pel: mostly a few comparisons and two stores.
+    void admitPel(int x, int y, size_t at) {
+        if (known_.waiting() || y >= known_.rowsInMemory())
+            prepare(y + 1);
+        else
+            VPM_CHECK(mutex_.heldByThisThread());
+        changes_.markPel(x, y, at, ++version_);
     }
     // What a write or a read down to `rows` needs: the waiting fill made and
     // those rows in memory. No pel changes.
@@ -256,6 +277,7 @@ private:
     KnownColor known_;
     PieceMarks marks_;
     uint64_t version_ = 0;
+    ChangeRecord changes_;
     Damage* damage_ = nullptr;  // owned by the host window
     uint64_t id_;
 };

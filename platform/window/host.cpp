@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/graphics/pel_memory.h"
+#include "platform/graphics/few_areas.h"
 #include "platform/window/window_table.h"
 #include "platform/window/wm.h"
 
@@ -141,6 +142,29 @@ void setPopup(HostState& h, std::shared_ptr<Surface> overlay, const PelRect& rec
     h.popupStale = true;
 }
 
+// What a present of the host sends, in device pels, and forgets: the
+// rows that changed, joined into a few rectangles, and the area forced
+// (an expose, a menu); the whole surface when its size is new (the first
+// frame, a resize). With the surface's lock held.
+std::vector<PelRect> changedAreas(HostState& h, Surface& s) {
+    const PelRect forced = Intersect(s.toDevice(h.forced), s.bounds());
+    h.forced = PelRect{};
+    std::vector<PelRect> areas = FewAreas(h.damage.rectangles());
+    h.damage.take(nullptr);
+    if (h.presentedWidth != s.width() || h.presentedHeight != s.height()) {
+        h.presentedWidth = s.width();
+        h.presentedHeight = s.height();
+        return {s.bounds()};
+    }
+    std::vector<PelRect> out;
+    if (!forced.empty()) out.push_back(forced);
+    for (const PelRect& a : areas) {
+        const PelRect r = Intersect(a, s.bounds());
+        if (!r.empty() && !forced.contains(r)) out.push_back(r);
+    }
+    return out;
+}
+
 }  // namespace
 
 HWND TopLevelOfPopup(display::HostId popup, PelRect* rect) {
@@ -228,9 +252,8 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
                 continue;
             }
         }
-        const PelRect forced = h.forced;  // logical
-        h.forced = PelRect{};
-        PelRect dirty;  // device pels
+        PelRect dirty;               // device pels: the box around `areas`
+        std::vector<PelRect> areas;  // what goes to the screen
         {
             // Both locks for the copy only: the drawing thread may go on
             // into the surface while the display server takes the frame.
@@ -239,15 +262,9 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             Surface& s = *h.surface;
             s.mutex().lockBehindCopies();
             std::lock_guard lock(s.mutex(), std::adopt_lock);
-            dirty = s.toDevice(forced);
-            PelRect changed;
-            if (h.damage.take(&changed)) dirty = Union(dirty, changed);
-            if (h.presentedWidth != s.width() || h.presentedHeight != s.height()) {
-                dirty = s.bounds();
-                h.presentedWidth = s.width();
-                h.presentedHeight = s.height();
-            }
-            dirty = Intersect(dirty, s.bounds());
+            areas = changedAreas(h, s);
+            dirty = PelRect{};
+            for (const PelRect& a : areas) dirty = Union(dirty, a);
             if (dirty.empty()) continue;
             display::Frame frame;
             // Rows the surface has not written out yet are filled from
@@ -271,7 +288,7 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
                 frame.overlayRect =
                     Intersect(at, PelRect{at.x0, at.y0, at.x0 + h.overlay->width(), at.y0 + h.overlay->height()});
             }
-            wm::Driver().present(h.id, frame, dirty);
+            for (const PelRect& a : areas) wm::Driver().present(h.id, frame, a);
         }
         h.presentedAt = now;
         wm::Driver().showPresented(h.id, dirty);

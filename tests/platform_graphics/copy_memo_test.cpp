@@ -30,9 +30,14 @@ TEST(CopyMemo, ACopyThatGaveWayIsMadeAgainWhenEitherSurfaceChangedUnderAnyHold) 
         s.mutex().unlock();
     };
     const Case cases[] = {
-        {"a_pel_of_the_picture_set",
+        // Two pels far apart: the copy, made again where the picture
+        // changed, has two pieces to make and asks between them.
+        {"pels_of_the_picture_set",
          [&](vpm::Surface& picture, vpm::Surface&) {
-             underAReadingHold(picture, [&] { vpm::SetPel(picture, 5, 7, 0xFF0000); });
+             underAReadingHold(picture, [&] {
+                 vpm::SetPel(picture, 5, 7, 0xFF0000);
+                 vpm::SetPel(picture, 60, 200, 0xFF0000);
+             });
          },
          true},
         {"a_pel_of_the_window_set",

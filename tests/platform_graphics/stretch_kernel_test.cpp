@@ -1,7 +1,7 @@
 // The stretch kernel against a plain model of nearest sampling, over a
 // table of sizes: every target pel (column t, row u) of the copied span
 // takes source pel (s0 + floor(t·sw/tw), r0 + floor(u·sh/th)), and nothing
-// outside the span changes. Both ways of building a row are checked, on
+// outside the span changes. Every way of building a row is checked, on
 // source rows allocated to the exact pels the table reads, so a block that
 // reads past them is caught by AddressSanitizer.
 #include <gtest/gtest.h>
@@ -51,10 +51,20 @@ const KernelCase kCases[] = {
     {"compress_9_to_4", Whole(400, 900), Whole(4, 9), 0, 0, 0, 0},
     {"compress_5_to_2", Whole(400, 1000), Whole(4, 10), 0, 0, 0, 0},
     {"compress_3_to_1", Whole(640, 1920), Whole(6, 18), 0, 0, 0, 0},
+    {"compress_just_under_4", Whole(493, 1920), Whole(5, 19), 0, 0, 0, 0},
+    {"compress_4_to_1", Whole(480, 1920), Whole(4, 16), 0, 0, 0, 0},
+    {"compress_just_over_4", Whole(394, 1920), Whole(4, 19), 0, 0, 0, 0},
+    {"compress_small_window", Whole(200, 1920), Whole(11, 105), 0, 0, 0, 0},
+    {"compress_tall_narrow", Whole(333, 1920), Whole(9, 10), 0, 0, 0, 0},
+    {"compress_16_to_1", Whole(120, 1920), Whole(3, 48), 0, 0, 0, 0},
+    {"compress_far_apart", Whole(23, 1920), Whole(2, 90), 0, 0, 0, 0},
+    {"compress_by_a_few_per_cent", Whole(1900, 1920), Whole(9, 10), 0, 0, 0, 0},
+    {"compress_1_to_1_2", Whole(1600, 1920), Whole(5, 6), 0, 0, 0, 0},
     {"compress_to_seven", Whole(7, 1920), Whole(7, 1080), 0, 0, 0, 0},
     {"compress_to_one_pel", Whole(1, 1920), Whole(1, 1080), 3, 2, 0, 0},
     {"compress_barely", Whole(1919, 1920), Whole(9, 10), 0, 0, 0, 0},
     {"stretch_3_to_4", Whole(2560, 1920), Whole(24, 18), 0, 0, 0, 0},
+    {"stretch_2_to_1", Whole(3840, 1920), Whole(8, 4), 0, 0, 0, 0},
     {"stretch_wide", Whole(1000, 7), Whole(50, 3), 0, 0, 0, 0},
     {"stretch_odd", Whole(333, 160), Whole(25, 12), 1, 0, 2, 9},
     {"stretch_one_pel_source", Whole(13, 1), Whole(5, 1), 0, 0, 0, 0},
@@ -65,6 +75,8 @@ const KernelCase kCases[] = {
     {"clipped_on_the_right", Axis{1280, 1920, 0, 0, 900}, Axis{20, 30, 0, 0, 12}, 0, 3, 0, 0},
     {"clipped_both_sides_stretch", Axis{2560, 1920, 3, 101, 2001}, Axis{24, 18, 1, 2, 20}, 6, 0, 4, 4},
     {"clipped_to_a_few_pels", Axis{1280, 1920, 0, 600, 611}, Axis{20, 30, 0, 7, 8}, 0, 0, 0, 0},
+    {"clipped_strong_compress", Axis{394, 1920, 5, 33, 371}, Axis{4, 19, 0, 1, 3}, 3, 0, 2, 1},
+    {"clipped_4_to_1_odd_offset", Axis{480, 1920, 7, 3, 470}, Axis{4, 16, 0, 0, 3}, 0, 0, 0, 0},
 };
 
 struct Plane {
@@ -121,16 +133,25 @@ TEST_P(StretchKernelCases, TheCopyMatchesTheModelPelForPel) {
 
 // Each way of building one row, from a source row that holds only the
 // pels the table reads.
-using RowBuilder = void (*)(const uint32_t*, const int*, size_t, size_t, uint32_t*, const uint32_t*);
+constexpr vpm::GatherWay kWays[] = {vpm::GatherWay::Pels,     vpm::GatherWay::Window8, vpm::GatherWay::Window16,
+                                    vpm::GatherWay::Window32, vpm::GatherWay::Singles, vpm::GatherWay::Pairs,
+                                    vpm::GatherWay::Runs,     vpm::GatherWay::Steps};
+const char* NameOf(vpm::GatherWay way) {
+    const char* names[] = {"pels", "window8", "window16", "window32", "singles", "pairs", "runs", "steps"};
+    return names[static_cast<int>(way)];
+}
 
-void ExpectRowMatchesModel(RowBuilder build, const KernelCase& c) {
+// Builds the row of the case's columns as the plan for them says, with
+// plan(cols, n), and holds it against the model.
+template <class Plan>
+void ExpectRowMatchesModel(const KernelCase& c, Plan plan) {
     std::vector<int> cols = vpm::NearestIndexTable(c.x.lo, c.x.hi, c.x.tw, c.x.sw, c.x.s0);
     const int first = cols.front(), last = cols.back();
     std::vector<uint32_t> in(static_cast<size_t>(last - first + 1));
     for (size_t i = 0; i < in.size(); ++i) in[i] = SourcePel(first + static_cast<int>(i), 0);
     for (int& col : cols) col -= first;
     std::vector<uint32_t> out(cols.size() + 1, kUntouched);
-    build(in.data(), cols.data(), cols.size(), vpm::BlockedPrefix(cols.data(), cols.size()), out.data(), in.data());
+    vpm::GatherRow(in.data(), cols.data(), cols.size(), plan(cols.data(), cols.size()), out.data(), in.data());
     for (size_t i = 0; i < cols.size(); ++i)
         ASSERT_EQ(out[i], SourcePel(static_cast<int>(c.x.s0 + Nearest(c.x.lo + static_cast<int64_t>(i), c.x.tw,
                                                                        c.x.sw)),
@@ -139,12 +160,17 @@ void ExpectRowMatchesModel(RowBuilder build, const KernelCase& c) {
     EXPECT_EQ(out.back(), kUntouched) << "a pel past the row was written";
 }
 
-TEST_P(StretchKernelCases, ThePortableRowMatchesTheModel) { ExpectRowMatchesModel(vpm::GatherRowPortable, GetParam()); }
-
-TEST_P(StretchKernelCases, TheAvx2RowMatchesTheModel) {
-    if (!vpm::GatherRowAvx2Available()) GTEST_SKIP() << "this processor has no AVX2";
-    ExpectRowMatchesModel(vpm::GatherRowAvx2, GetParam());
+void ExpectEveryWayMatchesModel(const KernelCase& c) {
+    for (const vpm::GatherWay way : kWays) {
+        if (!vpm::GatherWayAvailable(way)) continue;
+        SCOPED_TRACE(NameOf(way));
+        ExpectRowMatchesModel(c, [&](const int* cols, size_t n) { return vpm::PlanGatherWay(way, cols, n); });
+    }
+    SCOPED_TRACE("the way chosen");
+    ExpectRowMatchesModel(c, vpm::PlanGather);
 }
+
+TEST_P(StretchKernelCases, EveryWayOfBuildingARowMatchesTheModel) { ExpectEveryWayMatchesModel(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(StretchCopy, StretchKernelCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<KernelCase>& p) { return std::string(p.param.what); });
@@ -153,39 +179,68 @@ INSTANTIATE_TEST_SUITE_P(StretchCopy, StretchKernelCases, testing::ValuesIn(kCas
 // remainder after the last whole block of 8 is built.
 TEST(StretchCopy, EveryTailLengthIsBuilt) {
     for (int64_t tw = 1; tw <= 40; ++tw)
-        for (int64_t sw : {tw, tw * 3 / 2 + 1, tw * 2, (tw + 1) / 2, int64_t{1}, int64_t{41}}) {
+        for (int64_t sw : {tw, tw * 3 / 2 + 1, tw * 2, tw * 4 - 1, tw * 7, (tw + 1) / 2, int64_t{1}, int64_t{41}}) {
             const KernelCase c{"tail", Whole(tw, sw), Whole(2, 2), 1, 0, 0, 0};
             SCOPED_TRACE(testing::Message() << tw << " from " << sw);
-            ExpectRowMatchesModel(vpm::GatherRowPortable, c);
-            if (vpm::GatherRowAvx2Available()) ExpectRowMatchesModel(vpm::GatherRowAvx2, c);
+            ExpectEveryWayMatchesModel(c);
         }
 }
 
-// Nearest sampling up to 2 : 1 goes by blocks all along the row but for
-// its end (the blocks whose two loads would pass the last column read);
-// wider compressions and tables in any order fall back to single pels.
-TEST(BlockedPrefix, CoversNearestTablesUpToTwoToOne) {
+// Where the processor has them, every ratio of nearest sampling goes by
+// blocks all along the row but for its end, not pel by pel; a 3 : 2 table
+// by pairs, and one of long runs of columns, without AVX2 too, by runs.
+TEST(PlanGather, EveryRatioGoesByBlocks) {
+    for (const int64_t tw : {3840, 2560, 1728, 1600, 1271, 1000, 960, 782, 640, 588, 480, 394, 333, 200, 23}) {
+        SCOPED_TRACE(testing::Message() << tw << " from 1920");
+        const std::vector<int> cols = vpm::NearestIndexTable(0, tw - 1, tw, 1920, 0);
+        const vpm::GatherPlan plan = vpm::PlanGather(cols.data(), cols.size());
+        if (!vpm::GatherWayAvailable(vpm::GatherWay::Window8)) {
+            EXPECT_EQ(plan.way, vpm::GatherWay::Pels);
+            continue;
+        }
+        EXPECT_NE(plan.way, vpm::GatherWay::Pels);
+        EXPECT_GE(plan.blocked + 24, cols.size()) << NameOf(plan.way);
+    }
+    const std::vector<int> threeToTwo = vpm::NearestIndexTable(0, 1279, 1280, 1920, 0);
+    if (vpm::GatherWayAvailable(vpm::GatherWay::Pairs)) {
+        EXPECT_EQ(vpm::PlanGather(threeToTwo.data(), threeToTwo.size()).way, vpm::GatherWay::Pairs);
+    }
+    const std::vector<int> runs = vpm::NearestIndexTable(0, 1899, 1900, 1920, 0);
+    EXPECT_EQ(vpm::PlanGather(runs.data(), runs.size()).way, vpm::GatherWay::Runs);
+}
+
+// Nearest sampling goes by blocks all along the row but for its end (the
+// blocks whose loads would pass the last column read) while the table's
+// ratio fits the window: stretches 8 pels, up to 2 : 1 16, up to 4 : 1 32;
+// wider compressions and tables in any order do not go by blocks at all.
+TEST(BlockedPrefix, CoversNearestTablesThatFitTheWindow) {
     struct Case {
         int64_t tw, sw;
+        int window;
         size_t notBlockedAtMost;  // 0: nothing is blocked at all
         bool blocked;
     };
     const Case cases[] = {
-        {1920, 1920, 16, true}, {1280, 1920, 16, true}, {960, 1920, 16, true},  {2560, 1920, 24, true},
-        {1000, 7, 1000, false}, {640, 1920, 640, false}, {7, 1920, 7, false},
+        {1920, 1920, 16, 16, true},  {1280, 1920, 16, 16, true}, {960, 1920, 16, 16, true},
+        {2560, 1920, 16, 24, true},  {1000, 7, 16, 1000, false}, {640, 1920, 16, 640, false},
+        {7, 1920, 16, 7, false},     {1920, 1920, 8, 8, true},   {2560, 1920, 8, 16, true},
+        {3840, 1920, 8, 16, true},   {1280, 1920, 8, 0, false},  {640, 1920, 32, 24, true},
+        {480, 1920, 32, 24, true},   {960, 1920, 32, 24, true},  {394, 1920, 32, 0, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tw << " from " << c.sw << ", window " << c.window);
         const std::vector<int> cols = vpm::NearestIndexTable(0, c.tw - 1, c.tw, c.sw, 0);
-        const size_t blocked = vpm::BlockedPrefix(cols.data(), cols.size());
+        const size_t blocked = vpm::BlockedPrefix(cols.data(), cols.size(), c.window);
         EXPECT_EQ(blocked % 8, 0u);
         if (c.blocked) {
-            EXPECT_GE(blocked + c.notBlockedAtMost, cols.size()) << c.tw << " from " << c.sw;
-        } else if (c.sw > 2 * c.tw) {
-            EXPECT_EQ(blocked, 0u) << c.tw << " from " << c.sw;
+            EXPECT_GE(blocked + c.notBlockedAtMost, cols.size());
+        } else if (7 * c.sw >= c.window * c.tw) {
+            // Any eight target pels reach over at least 7·sw/tw source pels.
+            EXPECT_EQ(blocked, 0u);
         }
     }
     const std::vector<int> backwards{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-    EXPECT_EQ(vpm::BlockedPrefix(backwards.data(), backwards.size()), 0u);
+    for (const int window : {8, 16, 32}) EXPECT_EQ(vpm::BlockedPrefix(backwards.data(), backwards.size(), window), 0u);
 }
 
 // 3 : 2 tables go by pairs all along but for a first pel (when the table
@@ -231,11 +286,8 @@ TEST(ThreeToTwoSpan, CoversThreeToTwoTablesAndNoOthers) {
 // The pair way against the model at every phase, source offset and tail
 // length, on source rows holding only the pels the table reads.
 TEST(StretchCopy, ThreeToTwoRowsByPairsMatchTheModel) {
-    if (!vpm::GatherRowAvx2Available()) GTEST_SKIP() << "this processor has no AVX2";
-    const RowBuilder byPairs = [](const uint32_t* in, const int* cols, size_t n, size_t, uint32_t* out,
-                                  const uint32_t* next) {
-        vpm::GatherRowPairsAvx2(in, cols, n, vpm::ThreeToTwoSpan(cols, n), out, next);
-    };
+    if (!vpm::GatherWayAvailable(vpm::GatherWay::Pairs)) GTEST_SKIP() << "this processor has no AVX2";
+    const auto byPairs = [](const int* cols, size_t n) { return vpm::PlanGatherWay(vpm::GatherWay::Pairs, cols, n); };
     for (int64_t tw = 20; tw <= 60; tw += 2)
         for (int64_t lo : {0, 1, 2, 3})
             for (int64_t s0 : {0, 5}) {
@@ -244,7 +296,7 @@ TEST(StretchCopy, ThreeToTwoRowsByPairsMatchTheModel) {
                                                 << s0);
                 const std::vector<int> cols = vpm::NearestIndexTable(lo, tw - 1, tw, tw * 3 / 2, s0);
                 ASSERT_FALSE(vpm::ThreeToTwoSpan(cols.data(), cols.size()).empty());
-                ExpectRowMatchesModel(byPairs, c);
+                ExpectRowMatchesModel(c, byPairs);
             }
 }
 

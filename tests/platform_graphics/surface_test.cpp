@@ -76,12 +76,13 @@ TEST(Surface, DirtyAreasGrowUntilTakenAndTellTheListenerOnlyWhenTheyGrow) {
     EXPECT_FALSE(damage.take(&out));
     s.markDirty({1, 1, 2, 2});
     EXPECT_EQ(told, 3);
-    // A new size keeps what lies on it; a surface without damage marks none.
+    // A new size keeps what lies on it (not the pel at 80, 90); a surface
+    // without damage marks none.
     s.markPelDirty(80, 90);
     EXPECT_EQ(told, 4);
     s.resize(60, 70, 0);
     ASSERT_TRUE(damage.take(&out));
-    EXPECT_TRUE(Same(out, PelRect{1, 1, 60, 70}));
+    EXPECT_TRUE(Same(out, PelRect{1, 1, 2, 2}));
     s.attachDamage(nullptr);
     s.markDirty({1, 1, 2, 2});
     s.markPelDirty(3, 3);

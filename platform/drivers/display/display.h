@@ -133,9 +133,11 @@ public:
     // from the top, in device pels)
     // into the host window's pels: the one copy a frame takes. The caller
     // holds the frame's locks, so it must be quick and touch nothing else.
+    // A frame whose changes lie apart comes as several areas, one call each.
     virtual void present(HostId host, const Frame& frame, const PelRect& dirty) = 0;
-    // Puts what present() copied on the screen, once the locks are let go
-    // (this may wait for the display server).
+    // Puts what present() copied since the last call on the screen, those
+    // areas only, once the locks are let go (this may wait for the display
+    // server); `dirty` is the box around them.
     virtual void showPresented(HostId host, const PelRect& dirty) = 0;
 
     // Takes the next event without waiting; false when there is none.

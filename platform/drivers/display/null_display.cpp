@@ -178,11 +178,37 @@ void NullDisplay::present(HostId host, const Frame& frame, const PelRect& dirty)
         h->pelPitch = pitch;
     }
     CopyFrame(frame, dirty, h->pels.data(), h->pelPitch);
+    h->copiedAreas.push_back(Intersect(dirty, frame.bounds()));
 }
 
 void NullDisplay::showPresented(HostId host, const PelRect& dirty) {
     std::lock_guard lock(mutex_);
-    if (find(host) && !dirty.empty()) presents_++;
+    Host* h = find(host);
+    if (!h) return;
+    if (!dirty.empty()) presents_++;
+    h->shownAreas.swap(h->copiedAreas);
+    h->copiedAreas.clear();
+}
+
+std::vector<PelRect> NullDisplay::lastPresentedAreas(HostId host) {
+    std::lock_guard lock(mutex_);
+    Host* h = find(host);
+    return h ? h->shownAreas : std::vector<PelRect>{};
+}
+
+std::vector<uint32_t> NullDisplay::hostPels(HostId host, int* width, int* height) {
+    std::lock_guard lock(mutex_);
+    Host* h = find(host);
+    *width = h ? h->pelWidth : 0;
+    *height = h ? h->pelHeight : 0;
+    std::vector<uint32_t> out;
+    if (!h) return out;
+    out.reserve(static_cast<size_t>(h->pelWidth) * static_cast<size_t>(h->pelHeight));
+    for (int y = 0; y < h->pelHeight; y++) {
+        const uint32_t* row = &h->pels[static_cast<size_t>(y) * h->pelPitch];
+        out.insert(out.end(), row, row + h->pelWidth);
+    }
+    return out;
 }
 
 bool NullDisplay::poll(Event* event) {

@@ -77,6 +77,10 @@ public:
     int visibleHostCount();
     // Counts presents (calls that copied something).
     unsigned long presentCount();
+    // The areas (device pels) the host's last present put on the screen,
+    // and the host's pels as presented (device pels, rows from the top).
+    std::vector<PelRect> lastPresentedAreas(HostId host);
+    std::vector<uint32_t> hostPels(HostId host, int* width, int* height);
 
 private:
     struct Host {
@@ -91,6 +95,8 @@ private:
         std::vector<uint32_t, PageAlignedAllocator<uint32_t>> pels;
         int pelWidth = 0, pelHeight = 0;
         size_t pelPitch = 0;
+        // The areas presented since the last show, and those it showed.
+        std::vector<PelRect> copiedAreas, shownAreas;
     };
     Host* find(HostId host);  // mutex_ held
     // Puts host on top, with the hosts that stay above it (transient for

@@ -65,14 +65,14 @@ public:
             copyConverting(f, r, static_cast<uint8_t*>(screen->pixels), screen->pitch, screen->format->BytesPerPixel,
                            screen->format->format, &row_);
         if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
-        copied_ = Union(copied_, r);
+        copied_.push_back(SDL_Rect{r.x0, r.y0, r.width(), r.height()});
     }
 
+    // Only the areas copied go through the display server.
     void show() override {
         if (copied_.empty()) return;
-        SDL_Rect rect{copied_.x0, copied_.y0, copied_.width(), copied_.height()};
-        copied_ = PelRect{};
-        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+        SDL_UpdateWindowSurfaceRects(window_, copied_.data(), static_cast<int>(copied_.size()));
+        copied_.clear();
     }
 
 private:
@@ -99,7 +99,7 @@ private:
     SDL_Window* window_;
     SurfaceSeen seen_;    // the window surface of the last copy
     bool fresh_ = false;  // its pages are still to be mapped in
-    PelRect copied_;
+    std::vector<SDL_Rect> copied_;  // since the last show()
     std::vector<uint32_t> row_;
 };
 
