@@ -21,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "box_settling.h"
 #include "desktop_session.h"
 #include "program_layout.h"
 #include "program_process.h"
@@ -140,21 +141,14 @@ protected:
         session.reset();
     }
 
-    // Waits until the box stops changing (the desktop has done with it).
+    // Waits until the box stops changing (the desktop has done with it);
+    // a box from the shots of an output of scale k is whole logical pels
+    // once it is drawn at the output's resolution.
     template <typename Get>
-    std::optional<WindowBox> settled(Get get, int timeoutMs) {
-        std::optional<WindowBox> last;
-        int same = 0;
-        WaitFor([&] {
-            auto now = get();
-            same = now && last && now->x == last->x && now->y == last->y && now->width == last->width &&
-                           now->height == last->height
-                       ? same + 1
-                       : 0;
-            last = now;
-            return same >= 6;
-        }, timeoutMs);
-        return same >= 6 ? last : std::nullopt;
+    std::optional<WindowBox> settled(Get get, int timeoutMs, int scale = 1) {
+        BoxSettling settling(scale);
+        WaitFor([&] { return settling.see(get()); }, timeoutMs);
+        return settling.box();
     }
 
     void RunOnX11();
@@ -331,8 +325,8 @@ void Desktop::RunOnWayland() {
     std::optional<WindowBox> client;
     ASSERT_TRUE(WaitFor([&] { return (client = WhiteBox(screen->shot(), ox, oy, ow, oh)).has_value(); }, 30000))
         << "no window of the program; stderr: " << program->stderrText();
-    client = settled([&] { return WhiteBox(screen->shot(), ox, oy, ow, oh); }, 20000);
-    ASSERT_TRUE(client.has_value());
+    client = settled([&] { return WhiteBox(screen->shot(), ox, oy, ow, oh); }, 20000, k);
+    ASSERT_TRUE(client.has_value()) << "the window never held still at the output's resolution";
     screen->shot().savePng(ShotName(setting, "start"));
     // The default window is two thirds of the output in logical pels,
     // whatever the scale: k device pels each. A tiling compositor sizes it
@@ -375,7 +369,7 @@ void Desktop::RunOnWayland() {
         client = settled([&]() -> std::optional<WindowBox> {
             auto c = WhiteBox(screen->shot(), ox, oy, ow, oh);
             return c && c->height > before.height ? c : std::nullopt;
-        }, 20000);
+        }, 20000, k);
         ASSERT_TRUE(client.has_value()) << "the compositor did not maximise the window";
         screen->shot().savePng(ShotName(setting, "maximised"));
     }
