@@ -384,6 +384,10 @@ void Desktop::RunOnWayland() {
     constexpr uint32_t kFace = 0xCCCCCC;
     auto faceCount = [&](const Shot& s) { return s.count(kFace, ox, oy, ox + ow, oy + oh); };
     const int faceBefore = faceCount(screen->shot());
+    // A few pels of that grey are the desktop's own and come and go: the
+    // digits of weston's clock, whose minute may turn while a slow run
+    // draws. The dialog has thousands.
+    const int faceStray = 100 * k * k;
     Xdotool("key alt+t Down Return");
     ASSERT_TRUE(WaitFor([&] { return faceCount(screen->shot()) > faceBefore + 2000 * k * k; }, 10000))
         << "no dialog; stderr: " << program->stderrText();
@@ -416,8 +420,8 @@ void Desktop::RunOnWayland() {
         Shot now = screen->shot();
         std::optional<WindowBox> c = WhiteBox(now, ox, oy, ow, oh);
         auto inClient = [&](uint32_t rgb) { return now.count(rgb, c->x, c->y, c->x + c->width, c->y + c->height); };
-        bool done = faceCount(now) <= faceBefore && c && inClient(kRed) > 100 && inClient(kDarkBlue) > 50 &&
-                    !LabelIsGrey(now, label) && now.pels == last.pels;
+        bool done = faceCount(now) <= faceBefore + faceStray && c && inClient(kRed) > 100 &&
+                    inClient(kDarkBlue) > 50 && !LabelIsGrey(now, label) && now.pels == last.pels;
         last = std::move(now);
         return done;
     }, 30000)) << "no picture; stderr: " << program->stderrText();
