@@ -23,7 +23,7 @@ build_and_run=(
 tests=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool weston openbox libx11-dev libxtst-dev
+  xvfb xdotool weston openbox libx11-dev libxtst-dev libwayland-dev
   xfwm4 mutter sway kwin-x11 kwin-wayland dbus-daemon
   libdecor-0-plugin-1-cairo dbus-x11 pulseaudio pulseaudio-utils
   desktop-file-utils appstream librsvg2-bin lintian dpkg-dev
@@ -38,7 +38,7 @@ arm64=(
   crossbuild-essential-arm64 qemu-user-static
   libsdl2-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64
   libgtest-dev:arm64 libx11-dev:arm64 libpng-dev:arm64 libxtst-dev:arm64
-  libxau-dev:arm64 libdecor-0-dev:arm64 libdecor-0-plugin-1-cairo:arm64
+  libxau-dev:arm64 libdecor-0-dev:arm64 libdecor-0-plugin-1-cairo:arm64 libwayland-dev:arm64
 )
 
 case "${1:-}" in

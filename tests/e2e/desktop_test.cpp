@@ -21,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "box_settling.h"
 #include "desktop_session.h"
 #include "program_layout.h"
 #include "program_process.h"
@@ -139,21 +140,14 @@ protected:
         session.reset();
     }
 
-    // Waits until the box stops changing (the desktop has done with it).
+    // Waits until the box stops changing (the desktop has done with it);
+    // a box from the shots of an output of scale k is whole logical pels
+    // once it is drawn at the output's resolution.
     template <typename Get>
-    std::optional<WindowBox> settled(Get get, int timeoutMs) {
-        std::optional<WindowBox> last;
-        int same = 0;
-        WaitFor([&] {
-            auto now = get();
-            same = now && last && now->x == last->x && now->y == last->y && now->width == last->width &&
-                           now->height == last->height
-                       ? same + 1
-                       : 0;
-            last = now;
-            return same >= 6;
-        }, timeoutMs);
-        return same >= 6 ? last : std::nullopt;
+    std::optional<WindowBox> settled(Get get, int timeoutMs, int scale = 1) {
+        BoxSettling settling(scale);
+        WaitFor([&] { return settling.see(get()); }, timeoutMs);
+        return settling.box();
     }
 
     void RunOnX11();
@@ -349,8 +343,8 @@ void Desktop::RunOnWayland() {
     std::optional<WindowBox> client;
     ASSERT_TRUE(WaitFor([&] { return (client = WhiteBox(screen->shot(), ox, oy, ow, oh)).has_value(); }, 30000))
         << "no window of the program; stderr: " << program->stderrText();
-    client = settled([&] { return WhiteBox(screen->shot(), ox, oy, ow, oh); }, 20000);
-    ASSERT_TRUE(client.has_value());
+    client = settled([&] { return WhiteBox(screen->shot(), ox, oy, ow, oh); }, 20000, k);
+    ASSERT_TRUE(client.has_value()) << "the window never held still at the output's resolution";
     SaveShot(screen->shot(), ShotName(setting, "start"));
     // The default window is two thirds of the output in logical pels,
     // whatever the scale: k device pels each. A tiling compositor sizes it
@@ -393,7 +387,7 @@ void Desktop::RunOnWayland() {
         client = settled([&]() -> std::optional<WindowBox> {
             auto c = WhiteBox(screen->shot(), ox, oy, ow, oh);
             return c && c->height > before.height ? c : std::nullopt;
-        }, 20000);
+        }, 20000, k);
         ASSERT_TRUE(client.has_value()) << "the compositor did not maximise the window";
         SaveShot(screen->shot(), ShotName(setting, "maximised"));
     }
@@ -425,6 +419,10 @@ void Desktop::RunOnWayland() {
         EXPECT_NEAR(placed->x + placed->width / 2.0, client->x + client->width / 2.0, 2.0 * k) << where;
         EXPECT_TRUE(placed->y >= client->y && placed->y + placed->height <= client->y + client->height) << where;
     };
+    // A few pels of that grey are the desktop's own and come and go: the
+    // digits of weston's clock, whose minute may turn while a slow run
+    // draws. The dialog has thousands.
+    const int faceStray = 100 * k * k;
     Xdotool("key alt+t Down Return");
     ASSERT_TRUE(WaitFor(dialogShown, 10000)) << "no dialog; stderr: " << program->stderrText();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -467,8 +465,8 @@ void Desktop::RunOnWayland() {
         Shot now = screen->shot();
         std::optional<WindowBox> c = WhiteBox(now, ox, oy, ow, oh);
         auto inClient = [&](uint32_t rgb) { return now.count(rgb, c->x, c->y, c->x + c->width, c->y + c->height); };
-        bool done = faceCount(now) <= faceBefore && c && inClient(kRed) > 100 && inClient(kDarkBlue) > 50 &&
-                    !LabelIsGrey(now, label) && now.pels == last.pels;
+        bool done = faceCount(now) <= faceBefore + faceStray && c && inClient(kRed) > 100 &&
+                    inClient(kDarkBlue) > 50 && !LabelIsGrey(now, label) && now.pels == last.pels;
         last = std::move(now);
         return done;
     }, 30000)) << "no picture; stderr: " << program->stderrText();

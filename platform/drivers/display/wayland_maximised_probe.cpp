@@ -4,20 +4,33 @@
 #include <wayland-client.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/drivers/display/maximised_probe_wait.h"
 
 namespace vpm::display {
 
 namespace {
 
-// A compositor answers a new window's first commit at once; one that has
-// not after this long is taken not to.
-constexpr std::chrono::milliseconds kConfigureWait{300};
-
 struct Probe {
     bool asked = false;      // the maximised state was asked for
     bool maximised = false;  // a configure of the maximised state came
+    bool started = false;    // the compositor has answered libdecor's start
+    wl_callback* start = nullptr;
     MaximisedContent content;
 };
+
+// Asked for right after libdecor's own requests, so its answer comes after
+// theirs.
+void startAnswered(void* data, wl_callback* callback, uint32_t) {
+    auto* probe = static_cast<Probe*>(data);
+    wl_callback_destroy(callback);
+    probe->start = nullptr;
+    probe->started = true;
+}
+const wl_callback_listener kStartListener = {startAnswered};
 
 // libdecor makes the toplevel once its own start is done, so the first
 // configure is the moment to ask for the maximised state. It is answered
@@ -29,9 +42,13 @@ constexpr int kSomeSize = 200;
 void configure(libdecor_frame* frame, libdecor_configuration* configuration, void* data) {
     auto* probe = static_cast<Probe*>(data);
     libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
-    if (!libdecor_configuration_get_window_state(configuration, &state) || !(state & LIBDECOR_WINDOW_STATE_MAXIMIZED)) {
-        if (probe->asked) return;
-        int width = 0, height = 0;
+    const bool maximised =
+        libdecor_configuration_get_window_state(configuration, &state) && (state & LIBDECOR_WINDOW_STATE_MAXIMIZED);
+    int width = 0, height = 0;
+    switch (AnswerProbeConfigure(maximised, probe->asked)) {
+    case ProbeConfigure::Ignore:
+        return;
+    case ProbeConfigure::AskMaximised:
         if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height) || width <= 0 ||
             height <= 0)
             width = height = kSomeSize;
@@ -42,11 +59,13 @@ void configure(libdecor_frame* frame, libdecor_configuration* configuration, voi
         libdecor_frame_set_maximized(frame);
         probe->asked = true;
         return;
+    case ProbeConfigure::Learn:
+        probe->maximised = true;
+        if (libdecor_configuration_get_content_size(configuration, frame, &width, &height) && width > 0 &&
+            height > 0)
+            probe->content = MaximisedContent{true, width, height};
+        return;
     }
-    probe->maximised = true;
-    int width = 0, height = 0;
-    if (libdecor_configuration_get_content_size(configuration, frame, &width, &height) && width > 0 && height > 0)
-        probe->content = MaximisedContent{true, width, height};
 }
 void close(libdecor_frame*, void*) {}
 void commit(libdecor_frame*, void*) {}
@@ -68,32 +87,60 @@ libdecor_interface contextInterface() {
     return i;
 }
 
+// A probe given up before libdecor's start was answered: kept, never
+// released nor dispatched, for the rest of the process.
+struct KeptProbe {
+    libdecor* context;
+    wl_surface* surface;
+    libdecor_frame* frame;
+    std::unique_ptr<Probe> probe;
+};
+std::vector<KeptProbe>& keptProbes() {
+    static auto* kept = new std::vector<KeptProbe>;  // outlives every other end
+    return *kept;
+}
+
 }  // namespace
 
-MaximisedContent ProbeMaximisedContent(wl_display* display, wl_compositor* compositor) {
-    Probe probe;
-    if (!display || !compositor) return probe.content;
-    // libdecor keeps the addresses; they outlive the context here.
-    libdecor_interface iface = contextInterface();
-    libdecor_frame_interface frameIface = frameInterface();
+MaximisedContent ProbeMaximisedContent(wl_display* display, wl_compositor* compositor,
+                                       std::chrono::milliseconds startWait) {
+    if (!display || !compositor) return MaximisedContent();
+    // libdecor keeps the addresses, for as long as a kept probe lives.
+    static libdecor_interface iface = contextInterface();
+    static libdecor_frame_interface frameIface = frameInterface();
+    auto probe = std::make_unique<Probe>();
     libdecor* context = libdecor_new(display, &iface);
-    if (!context) return probe.content;
+    if (!context) return MaximisedContent();
+    probe->start = wl_display_sync(display);
+    if (probe->start) wl_callback_add_listener(probe->start, &kStartListener, probe.get());
     wl_surface* surface = wl_compositor_create_surface(compositor);
-    libdecor_frame* frame = surface ? libdecor_decorate(context, surface, &frameIface, &probe) : nullptr;
-    if (frame) {
-        libdecor_frame_map(frame);
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point end = Clock::now() + kConfigureWait;
-        while (!probe.maximised) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-            if (left <= 0 || libdecor_dispatch(context, static_cast<int>(left)) < 0) break;
-        }
-        libdecor_frame_unref(frame);
+    libdecor_frame* frame = surface ? libdecor_decorate(context, surface, &frameIface, probe.get()) : nullptr;
+    if (frame) libdecor_frame_map(frame);
+
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    const Clock::time_point mapped = Clock::now();
+    std::optional<milliseconds> started;
+    ProbeStep step = ProbeStep::Wait;
+    while (step == ProbeStep::Wait) {
+        const auto now = std::chrono::duration_cast<milliseconds>(Clock::now() - mapped);
+        if (probe->started && !started) started = now;
+        const ProbeNext next = NextProbeStep(now, started, probe->maximised || !frame, startWait);
+        step = next.step;
+        if (step == ProbeStep::Wait && libdecor_dispatch(context, static_cast<int>(next.wait.count())) < 0)
+            step = probe->started ? ProbeStep::Done : ProbeStep::Abandon;
     }
+    if (step == ProbeStep::Abandon) {
+        keptProbes().push_back(KeptProbe{context, surface, frame, std::move(probe)});
+        return MaximisedContent();
+    }
+
+    const MaximisedContent content = probe->content;
+    if (frame) libdecor_frame_unref(frame);
     if (surface) wl_surface_destroy(surface);
     libdecor_unref(context);
     wl_display_roundtrip(display);
-    return probe.content;
+    return content;
 }
 
 }  // namespace vpm::display

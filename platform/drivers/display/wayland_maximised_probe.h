@@ -9,6 +9,10 @@
 // sizes windows only once they are mapped (sway) tells nothing.
 #pragma once
 
+#include <chrono>
+
+#include "platform/drivers/display/maximised_probe_wait.h"
+
 struct wl_display;
 struct wl_compositor;
 
@@ -19,8 +23,9 @@ struct MaximisedContent {
     int width = 0, height = 0;  // logical pels
 };
 
-// Over the caller's connection, which has wl_compositor bound; waits at
-// most a moment for the compositor.
-MaximisedContent ProbeMaximisedContent(wl_display* display, wl_compositor* compositor);
+// Over the caller's connection, which has wl_compositor bound; waits a
+// moment for the compositor, up to startWait for one that answers nothing.
+MaximisedContent ProbeMaximisedContent(wl_display* display, wl_compositor* compositor,
+                                       std::chrono::milliseconds startWait = kProbeStartWait);
 
 }  // namespace vpm::display
