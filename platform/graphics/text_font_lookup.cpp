@@ -19,13 +19,48 @@ struct PatternDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 
+using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
+
+bool HasCacheDirectory(FcConfig* config) {
+    FcStrList* dirs = FcConfigGetCacheDirs(config);
+    if (!dirs) return false;
+    const bool any = FcStrListNext(dirs) != nullptr;
+    FcStrListDone(dirs);
+    return any;
+}
+
+bool HasConfigFile(FcConfig* config) {
+    FcChar8* file = FcConfigGetFilename(config, nullptr);
+    if (!file) return false;
+    FcStrFree(file);
+    return true;
+}
+
+// The system's configuration and its fonts. FcInitLoadConfigAndFonts
+// would also parse every file of fontconfig's directory of available
+// configurations, only to describe them to tools that list them: on a
+// Debian desktop that is half the time of the whole lookup, spent on files
+// that change nothing it finds. Where the configuration does not load on
+// its own (no file, one that does not parse, or no cache directory named),
+// fontconfig's own start chooses its fallbacks and says why.
+Config LoadConfigAndFonts() {
+    Config config(FcConfigCreate());
+    if (config && HasConfigFile(config.get()) && FcConfigParseAndLoad(config.get(), nullptr, FcTrue) &&
+        HasCacheDirectory(config.get()))
+        return FcConfigBuildFonts(config.get()) ? std::move(config) : Config();
+    return Config(FcInitLoadConfigAndFonts());
+}
+
 }  // namespace
 
 bool FindSystemFontFile(FontFile* out) {
     // A private configuration rather than fontconfig's global one: the
     // lookup happens once, and everything it allocated goes away afterwards.
-    std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
-    if (!config) return false;
+    Config config = LoadConfigAndFonts();
+    return config && FindFontFileIn(config.get(), out);
+}
+
+bool FindFontFileIn(FcConfig* config, FontFile* out) {
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     if (!pattern) return false;
     for (const char* family : kFamilies) {
@@ -34,11 +69,11 @@ bool FindSystemFontFile(FontFile* out) {
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    if (!FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern)) return false;
+    if (!FcConfigSubstitute(config, pattern.get(), FcMatchPattern)) return false;
     FcDefaultSubstitute(pattern.get());
 
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(config.get(), pattern.get(), &result));
+    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(config, pattern.get(), &result));
     if (!match || result != FcResultMatch) return false;
     FcChar8* file = nullptr;
     if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return false;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+struct _FcConfig;
+
 namespace vpm::text {
 
 struct FontFile {
@@ -13,5 +15,8 @@ struct FontFile {
 // The best installed match for the sans-serif faces the system font prefers.
 // False when fontconfig has no usable font at all.
 bool FindSystemFontFile(FontFile* out);
+
+// The same match in a configuration of the caller's.
+bool FindFontFileIn(_FcConfig* config, FontFile* out);
 
 }  // namespace vpm::text

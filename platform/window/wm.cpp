@@ -55,11 +55,15 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     // while it is written.
     display::Display().prepareEnvironment();
     Audio().prepareEnvironment();
-    // The frame's first layout needs the font; it loads while the display
-    // opens, which mostly waits on the display server.
-    text::PreloadSystemFont();
+    // The frame's first layout needs the font. It loads on a thread of its
+    // own once the display library has connected, beside the rest of the
+    // opening and the first window. Not sooner: the library's start is a
+    // chain of requests and answers, and on two cores a thread beside it
+    // delays the server's turn and ours at each answer, by more in all than
+    // the font takes (and once a second thread exists, the C library locks
+    // its stream for each character Xlib reads of its locale files).
     std::string error;
-    if (!display::Display().open(&error)) {
+    if (!display::Display().open(&error, [] { text::PreloadSystemFont(); })) {
         // Nothing can be shown without a display; say why once and stop.
         text::FinishFontPreload();
         std::fprintf(stderr, "%s\n", error.c_str());

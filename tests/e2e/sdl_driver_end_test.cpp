@@ -1,7 +1,8 @@
-// The SDL display driver's end on a real X server: it closes once, on the
-// main thread, while other threads keep waking it; and the process may end
-// from any thread (as Xlib's handlers end it) without a crash or a hang,
-// because no destructor closes the driver inside exit().
+// The SDL display driver's start and end on a real X server: what waits
+// for the display library runs once the library has connected; the driver
+// closes once, on the main thread, while other threads keep waking it; and
+// the process may end from any thread (as Xlib's handlers end it) without
+// a crash or a hang, because no destructor closes the driver inside exit().
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -62,6 +63,32 @@ protected:
         }
     }
 };
+
+// The font's load starts there: it must find the library connected (else
+// it would run beside the library's start after all), and start once. The
+// screen's size is the library's answer; before it has connected the
+// driver could only say 1024 x 768, which the test's server is not.
+bool OpeningHookSeesTheLibrary() {
+    DisplayDriver& d = TheSdlDisplay();
+    int runs = 0;
+    int hookWidth = 0;
+    int hookHeight = 0;
+    std::string error;
+    const bool opened = d.open(&error, [&] {
+        ++runs;
+        d.screenSize(&hookWidth, &hookHeight);
+    });
+    int width = 0;
+    int height = 0;
+    d.screenSize(&width, &height);
+    d.close();
+    const bool fromTheLibrary = width != 1024 || height != 768;
+    return opened && runs == 1 && fromTheLibrary && hookWidth == width && hookHeight == height;
+}
+
+TEST_F(SdlDriverEnd, OpeningRunsItsHookOnceTheLibraryHasConnected) {
+    EXPECT_EXIT(std::exit(OpeningHookSeesTheLibrary() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(SdlDriverEnd, ClosesOnceOnTheMainThreadWhileOthersWakeIt) {
     EXPECT_EXIT(

@@ -1,7 +1,10 @@
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,4 +207,50 @@ TEST(SystemFontDeathTest, WithoutAnyFontFallsBackToBoxes) {
         },
         testing::ExitedWithCode(0), "^vortane: [^\n]*boxes\n$");
     std::remove(conf.c_str());
+}
+
+// The system's configuration is loaded without fontconfig's descriptions
+// of the configurations it could have: the face found must be the one
+// fontconfig's own start finds, with the system's configuration and with
+// those that take its fallbacks (no file, no cache directory) or its own
+// cache directory.
+TEST(SystemFontLookup, FindsWhatFontconfigsOwnStartFinds) {
+    const std::string dir = testing::TempDir();
+    const std::string cacheDir = dir + "font_lookup_cache";
+    const struct {
+        const char* what;
+        std::string conf;  // FONTCONFIG_FILE's contents; empty: the system's file
+        bool writeFile;
+    } cases[] = {
+        {"the system's configuration", "", false},
+        {"a file that is not there", "", true},
+        {"no cache directory", "<fontconfig><dir>/usr/share/fonts</dir></fontconfig>", true},
+        {"a cache directory of its own",
+         "<fontconfig><dir>/usr/share/fonts</dir><cachedir>" + cacheDir + "</cachedir></fontconfig>", true},
+    };
+    const std::string file = dir + "font_lookup.conf";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(file.c_str());
+        if (c.writeFile) {
+            if (!c.conf.empty()) {
+                std::FILE* f = std::fopen(file.c_str(), "wb");
+                ASSERT_NE(f, nullptr);
+                std::fputs(("<?xml version=\"1.0\"?>\n" + c.conf + "\n").c_str(), f);
+                std::fclose(f);
+            }
+            setenv("FONTCONFIG_FILE", file.c_str(), 1);
+        }
+        vpm::text::FontFile ours, theirs;
+        const bool found = vpm::text::FindSystemFontFile(&ours);
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(found, vpm::text::FindFontFileIn(config, &theirs));
+        FcConfigDestroy(config);
+        EXPECT_EQ(ours.path, theirs.path);
+        EXPECT_EQ(ours.index, theirs.index);
+        if (c.writeFile) unsetenv("FONTCONFIG_FILE");
+    }
+    std::remove(file.c_str());
+    std::filesystem::remove_all(cacheDir);
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,7 +89,12 @@ public:
     virtual void prepareEnvironment() {}
     // Connects to the display. False with a one-line reason when none can
     // be opened.
-    virtual bool open(std::string* error) = 0;
+    bool open(std::string* error) { return open(error, nullptr); }
+    // The same, and libraryStarted (when given) runs on this thread as soon
+    // as the display library has connected, before the rest of the opening
+    // (the screen's and the desktop's facts): for work that should not run
+    // beside the library's own start.
+    virtual bool open(std::string* error, const std::function<void()>& libraryStarted) = 0;
     // Closes the connection and every host. Called once, on the main
     // thread, by the window manager's shutdown; a closed driver may be
     // opened again. Drivers are never destroyed, so nothing of this runs

@@ -25,11 +25,14 @@ void NullDisplay::SetNextScreenSize(int width, int height) {
 
 void NullDisplay::SetNextScale(int scale) { nextScale = std::clamp(scale, 1, 4); }
 
-bool NullDisplay::open(std::string*) {
-    std::lock_guard lock(mutex_);
-    width_ = nextScreenWidth;
-    height_ = nextScreenHeight;
-    scale_ = nextScale;
+bool NullDisplay::open(std::string*, const std::function<void()>& libraryStarted) {
+    {
+        std::lock_guard lock(mutex_);
+        width_ = nextScreenWidth;
+        height_ = nextScreenHeight;
+        scale_ = nextScale;
+    }
+    if (libraryStarted) libraryStarted();
     return true;
 }
 

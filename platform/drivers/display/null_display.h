@@ -25,7 +25,8 @@ public:
     static void SetNextScreenSize(int width, int height);
     static void SetNextScale(int scale);
 
-    bool open(std::string* error) override;
+    using DisplayDriver::open;
+    bool open(std::string* error, const std::function<void()>& libraryStarted) override;
     void close() override;
     int scale() override;
     void screenSize(int* width, int* height) override;

@@ -54,7 +54,8 @@ public:
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", VPM_APPLICATION_ID, 0);
     }
 
-    bool open(std::string* error) override {
+    using DisplayDriver::open;
+    bool open(std::string* error, const std::function<void()>& libraryStarted) override {
         if (c_.opened) return true;
         WakeChannel::MakeOrExit();
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -71,7 +72,7 @@ public:
         // Closing is the window manager's decision, window by window.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         for (const std::string& name : candidates) {
-            if (startVideo(name, &lastError)) break;
+            if (startVideo(name, libraryStarted, &lastError)) break;
         }
         if (!c_.opened) {
             *error = NoDisplayMessage(wayland, x11, lastError);
@@ -343,7 +344,7 @@ public:
     std::string primarySelectionText(size_t maxBytes) override { return c_.primary.text(c_.display, maxBytes); }
 
 private:
-    bool startVideo(const std::string& name, std::string* lastError) {
+    bool startVideo(const std::string& name, const std::function<void()>& libraryStarted, std::string* lastError) {
         if (StartVideoSubsystem(name, lastError)) {
             const char* got = SDL_GetCurrentVideoDriver();
             if (!got || name != got) {
@@ -351,6 +352,7 @@ private:
                 *lastError = "the video driver \"" + name + "\" did not start";
                 return false;
             }
+            if (libraryStarted) libraryStarted();
             // X11 can take our pels as they are (shared-memory images).
             // Behind a GL renderer instead, SDL would recreate each window
             // for GL and start a software GL with dozens of threads and
