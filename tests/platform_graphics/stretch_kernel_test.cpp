@@ -135,9 +135,10 @@ TEST_P(StretchKernelCases, TheCopyMatchesTheModelPelForPel) {
 // pels the table reads.
 constexpr vpm::GatherWay kWays[] = {vpm::GatherWay::Pels,     vpm::GatherWay::Window8, vpm::GatherWay::Window16,
                                     vpm::GatherWay::Window32, vpm::GatherWay::Singles, vpm::GatherWay::Pairs,
-                                    vpm::GatherWay::Runs,     vpm::GatherWay::Steps};
+                                    vpm::GatherWay::Runs,     vpm::GatherWay::Steps,   vpm::GatherWay::WideSteps};
 const char* NameOf(vpm::GatherWay way) {
-    const char* names[] = {"pels", "window8", "window16", "window32", "singles", "pairs", "runs", "steps"};
+    const char* names[] = {"pels", "window8", "window16", "window32", "singles",
+                           "pairs", "runs",    "steps",    "wide_steps"};
     return names[static_cast<int>(way)];
 }
 
@@ -207,6 +208,15 @@ TEST(PlanGather, EveryRatioGoesByBlocks) {
     }
     const std::vector<int> runs = vpm::NearestIndexTable(0, 1899, 1900, 1920, 0);
     EXPECT_EQ(vpm::PlanGather(runs.data(), runs.size()).way, vpm::GatherWay::Runs);
+    // Mild compressions take 16 pels a step where the processor has AVX-512.
+    if (vpm::GatherWayAvailable(vpm::GatherWay::WideSteps)) {
+        for (const int64_t tw : {1600, 1000}) {
+            const std::vector<int> cols = vpm::NearestIndexTable(0, tw - 1, tw, 1920, 0);
+            const vpm::GatherPlan plan = vpm::PlanGather(cols.data(), cols.size());
+            EXPECT_EQ(plan.way, vpm::GatherWay::WideSteps) << tw;
+            EXPECT_EQ(plan.step, 16u) << tw;
+        }
+    }
 }
 
 // Nearest sampling goes by blocks all along the row but for its end (the
