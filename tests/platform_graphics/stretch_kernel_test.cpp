@@ -77,7 +77,11 @@ const KernelCase kCases[] = {
     {"clipped_to_a_few_pels", Axis{1280, 1920, 0, 600, 611}, Axis{20, 30, 0, 7, 8}, 0, 0, 0, 0},
     {"clipped_strong_compress", Axis{394, 1920, 5, 33, 371}, Axis{4, 19, 0, 1, 3}, 3, 0, 2, 1},
     {"clipped_4_to_1_odd_offset", Axis{480, 1920, 7, 3, 470}, Axis{4, 16, 0, 0, 3}, 0, 0, 0, 0},
+    // Targets past kStagedCopyBytes: gathered rows built aside and copied in.
+    {"stretch_staged", Whole(2560, 1920), Whole(1440, 1059), 0, 0, 0, 0},
+    {"stretch_staged_odd_place", Whole(2561, 1919), Whole(1300, 1001), 3, 1, 5, 7},
 };
+static_assert(size_t{2561} * 1300 * sizeof(uint32_t) >= vpm::kStagedCopyBytes, "the staged cases stage");
 
 struct Plane {
     int width, height, stride;
