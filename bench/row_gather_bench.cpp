@@ -61,6 +61,7 @@ BENCHMARK_CAPTURE(BM_GatherRow, window8, vpm::GatherWay::Window8)->Apply(Widths)
 BENCHMARK_CAPTURE(BM_GatherRow, window16, vpm::GatherWay::Window16)->Apply(Widths);
 BENCHMARK_CAPTURE(BM_GatherRow, window32, vpm::GatherWay::Window32)->Apply(Widths);
 BENCHMARK_CAPTURE(BM_GatherRow, steps, vpm::GatherWay::Steps)->Apply(Widths);
+BENCHMARK_CAPTURE(BM_GatherRow, wide_steps, vpm::GatherWay::WideSteps)->Apply(Widths);
 BENCHMARK_CAPTURE(BM_GatherRow, singles, vpm::GatherWay::Singles)->Apply(Widths);
 BENCHMARK_CAPTURE(BM_GatherRow, pairs, vpm::GatherWay::Pairs)->Apply(Widths);
 

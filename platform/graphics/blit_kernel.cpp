@@ -33,6 +33,17 @@ bool NearPageAlias(const uint32_t* target, const uint32_t* source) {
     return std::less<const uint32_t*>()(readLast, writeFirst) || std::less<const uint32_t*>()(writeLast, readFirst);
 }
 
+// A row of this thread's, in the first cache, to build a target row in: it
+// starts at the same place in a cache line as the target row, so that the
+// copy of it into the target writes whole lines (and is never a few bytes
+// past it modulo a page).
+uint32_t* StagedRowFor(const uint32_t* target, size_t width) {
+    constexpr size_t kLinePels = 64 / sizeof(uint32_t);
+    thread_local std::vector<uint32_t, PageAlignedAllocator<uint32_t>> row;
+    if (row.size() < width + kLinePels) row.resize(width + kLinePels);
+    return row.data() + reinterpret_cast<uintptr_t>(target) / sizeof(uint32_t) % kLinePels;
+}
+
 }  // namespace
 
 void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, std::span<const int> srcCols, int dstRow0,
@@ -55,6 +66,7 @@ size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, std::span<
     const size_t rowBytes = width * sizeof(uint32_t);
 
     const auto sourceRowAt = [&](int y) { return src.base + static_cast<size_t>(y) * src.stride; };
+    const bool staged = rowBytes * srcRows.size() >= kStagedCopyBytes;
     const uint32_t* previousTarget = nullptr;
     int previousSource = -1;
     for (size_t r = 0; r < srcRows.size(); ++r) {
@@ -69,7 +81,14 @@ size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, std::span<
         } else {
             size_t ahead = r + 1;
             while (ahead < srcRows.size() && srcRows[ahead] == sourceRow) ++ahead;
-            GatherRow(in, cols, width, plan, out, ahead < srcRows.size() ? sourceRowAt(srcRows[ahead]) : in);
+            const uint32_t* next = ahead < srcRows.size() ? sourceRowAt(srcRows[ahead]) : in;
+            if (staged) {
+                uint32_t* row = StagedRowFor(out, width);
+                GatherRow(in, cols, width, plan, row, next);
+                std::memcpy(out, row, rowBytes);
+            } else {
+                GatherRow(in, cols, width, plan, out, next);
+            }
         }
         previousTarget = out;
         previousSource = sourceRow;

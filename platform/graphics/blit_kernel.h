@@ -37,6 +37,12 @@ void StretchCopy(ConstPelPlane src, PelPlane dst, int dstCol0, std::span<const i
 // `columns` is the gather plan of srcCols (or of a table that differs
 // from it by a constant) when the caller keeps one, else worked out here.
 inline constexpr size_t kStretchBandRows = 16;
+// A copy whose target comes to this many bytes or more builds each row it
+// gathers in a row of its own in the first cache and copies it into the
+// target whole: its target lines come from memory (the last-level cache
+// does not keep them from one paint to the next), and the library's copy
+// fills them faster than the gather's stores scattered among its loads.
+inline constexpr size_t kStagedCopyBytes = size_t{12} << 20;
 size_t StretchCopyUntil(ConstPelPlane src, PelPlane dst, int dstCol0, std::span<const int> srcCols, int dstRow0,
                         std::span<const int> srcRows, const std::function<bool()>& stop,
                         const GatherPlan* columns = nullptr);

@@ -19,6 +19,9 @@ namespace {
 constexpr size_t kBlock = 8;        // target pels per block: one 32-byte vector
 constexpr size_t kLinePels = 16;    // pels in a 64-byte cache line
 constexpr size_t kMinRunPels = 64;  // a table goes by runs when they are this long on average
+constexpr size_t kWideBlock = 16;   // target pels per wide step at most: one 64-byte vector
+constexpr int kWideWindow = 32;     // source pels a wide step reaches over: two such vectors
+constexpr double kWideStepCost = 6.0;  // a wide step's cost in PlanGather's units (bench/row_gather_bench)
 
 // The plain loop; restrict tells the compiler that storing a pel cannot
 // change a column or a source pel.
@@ -46,6 +49,10 @@ void GatherRuns(const uint32_t* in, const int* cols, const std::vector<GatherPla
 
 bool HasAvx2() {
     static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+bool HasAvx512() {
+    static const bool available = __builtin_cpu_supports("avx512f");
     return available;
 }
 
@@ -118,6 +125,25 @@ __attribute__((target("avx2"), aligned(64))) void GatherSteps(const uint32_t* __
     }
 }
 
+// Steps of `step` (up to 16) target pels whose sources lie within the 32
+// pels from the first: both halves of the window loaded and one
+// permutation across the two; the lanes past the step are written and then
+// overwritten by the next step.
+__attribute__((target("avx512f"), aligned(64))) void GatherWideSteps(const uint32_t* __restrict in,
+                                                                  const int* __restrict cols, size_t step,
+                                                                  size_t blocked, uint32_t* __restrict out,
+                                                                  const uint32_t* next) {
+    for (size_t c = 0; c < blocked; c += step) {
+        const int first = cols[c];
+        _mm_prefetch(reinterpret_cast<const char*>(next + first), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(next + first + kLinePels), _MM_HINT_T0);
+        const __m512i offsets = _mm512_sub_epi32(_mm512_loadu_si512(cols + c), _mm512_set1_epi32(first));
+        const uint32_t* s = in + first;
+        _mm512_storeu_si512(out + c, _mm512_permutex2var_epi32(_mm512_loadu_si512(s), offsets,
+                                                               _mm512_loadu_si512(s + kLinePels)));
+    }
+}
+
 // Blocks of eight single loads, stored as one vector.
 __attribute__((target("avx2"), aligned(64))) void GatherSingles(const uint32_t* __restrict in,
                                                                 const int* __restrict cols, size_t blocked,
@@ -161,12 +187,16 @@ __attribute__((target("avx2"), aligned(64))) void GatherPairs(const uint32_t* __
 #else
 
 bool HasAvx2() { return false; }
+bool HasAvx512() { return false; }
 
 #endif
 
 }  // namespace
 
-bool GatherWayAvailable(GatherWay way) { return way == GatherWay::Pels || way == GatherWay::Runs || HasAvx2(); }
+bool GatherWayAvailable(GatherWay way) {
+    if (way == GatherWay::WideSteps) return HasAvx512();
+    return way == GatherWay::Pels || way == GatherWay::Runs || HasAvx2();
+}
 
 PairSpan ThreeToTwoSpan(const int* cols, size_t n) {
     if (n < 2 * kBlock) return PairSpan{};
@@ -184,18 +214,17 @@ PairSpan ThreeToTwoSpan(const int* cols, size_t n) {
     return PairSpan{};
 }
 
-size_t SteppedPrefix(const int* cols, size_t n, size_t step) {
-    constexpr int64_t kWindow = 16;
-    if (n < kBlock || step == 0 || step > kBlock) return 0;
+size_t SteppedPrefix(const int* cols, size_t n, size_t step, int window, size_t block) {
+    if (n < block || step == 0 || step > block) return 0;
     const int64_t last = *std::max_element(cols, cols + n);
     size_t c = 0;
-    for (; c + kBlock <= n; c += step) {
+    for (; c + block <= n; c += step) {
         const int64_t first = cols[c];
-        if (first + kWindow - 1 > last) break;
+        if (first + window - 1 > last) break;
         bool inside = true;
         for (size_t j = 1; j < step; ++j) {
             const int64_t d = cols[c + j] - first;
-            inside = inside && d >= 0 && d < kWindow;
+            inside = inside && d >= 0 && d < window;
         }
         if (!inside) break;
     }
@@ -239,6 +268,12 @@ GatherPlan PlanGatherWay(GatherWay way, const int* cols, size_t n) {
                 if (plan.blocked + 2 * kBlock >= n || plan.step == 1) break;
             }
             break;
+        case GatherWay::WideSteps:
+            for (plan.step = kWideBlock; plan.step >= 1; --plan.step) {
+                plan.blocked = SteppedPrefix(cols, n, plan.step, kWideWindow, kWideBlock);
+                if (plan.blocked + 2 * kWideBlock >= n || plan.step == 1) break;
+            }
+            break;
     }
     return plan;
 }
@@ -279,6 +314,19 @@ GatherPlan PlanGather(const int* cols, size_t n) {
         if (steps.blocked + 2 * kBlock >= n) break;
     }
 
+    // The longest wide steps that fit likewise, for compressions: 32 source
+    // pels hold about 31 / (mean step) + 1 target pels. (Stretches by wide
+    // steps measured slower than by windows of 8.)
+    GatherPlan wide;
+    wide.way = GatherWay::WideSteps;
+    if (HasAvx512() && n >= kWideBlock && mean > 1.0) {
+        for (wide.step = std::min<size_t>(kWideBlock, static_cast<size_t>(31 / std::max(mean, 1.0)) + 1);
+             wide.step >= 2; --wide.step) {
+            wide.blocked = SteppedPrefix(cols, n, wide.step, kWideWindow, kWideBlock);
+            if (wide.blocked + 2 * kWideBlock >= n) break;
+        }
+    }
+
     // Of the ways that build nearly all of the row, the cheapest a pel: in
     // lane operations a block (loads, permutations, blends) over its pels,
     // as measured on current x86 processors (bench/row_gather_bench).
@@ -292,11 +340,15 @@ GatherPlan PlanGather(const int* cols, size_t n) {
         {GatherWay::Window16, blocked[1], 0, 0.39},
         {GatherWay::Window32, blocked[2], 0, 0.70},
         {GatherWay::Steps, steps.step >= 2 ? steps.blocked : 0, steps.step, 3.1 / static_cast<double>(steps.step)},
+        {GatherWay::WideSteps, wide.step >= 2 ? wide.blocked : 0, wide.step,
+         kWideStepCost / static_cast<double>(std::max<size_t>(wide.step, 1))},
         {GatherWay::Singles, n / kBlock * kBlock, 0, 0.90},
     };
-    const Candidate* best = &candidates[4];
+    const Candidate* best = &candidates[5];
     for (const Candidate& c : candidates)
-        if (c.blocked > 0 && c.blocked + 2 * kBlock >= n && c.cost < best->cost) best = &c;
+        if (c.blocked > 0 && c.blocked + 2 * (c.way == GatherWay::WideSteps ? kWideBlock : kBlock) >= n &&
+            c.cost < best->cost)
+            best = &c;
     GatherPlan plan;
     plan.way = best->way;
     plan.blocked = best->blocked;
@@ -314,6 +366,7 @@ void GatherRow(const uint32_t* in, const int* cols, size_t n, const GatherPlan& 
         case GatherWay::Window32: GatherWindows<32>(in, cols, plan.blocked, out, next); break;
         case GatherWay::Singles: GatherSingles(in, cols, plan.blocked, out, next); break;
         case GatherWay::Steps: GatherSteps(in, cols, plan.step, plan.blocked, out, next); break;
+        case GatherWay::WideSteps: GatherWideSteps(in, cols, plan.step, plan.blocked, out, next); break;
         case GatherWay::Pairs:
             if (!plan.pairs.empty()) {
                 const PairSpan pairs = plan.pairs;

@@ -14,6 +14,13 @@
 //    three for 8. Each step stores 8 pels, the ones past its own
 //    overwritten by the next step (or, at the row's end, by the pels built
 //    one by one).
+//  - WideSteps (AVX-512): steps of up to 16 target pels within the 32
+//    source pels from the step's first, two 64-byte loads and one
+//    two-register permutation a step, for every ratio whose steps hold more
+//    than a few pels (up to about 10 : 1): a stretch or a mild compression
+//    takes 16 pels a step, where the AVX2 windows take 8 with up to seven
+//    permutations and blends. Stores 16 pels a step, the ones past its own
+//    overwritten as Steps does.
 //  - Singles (AVX2): 8 target pels from 8 loads of single pels, stored
 //    together: wider compressions, whose blocks reach over more pels than
 //    two cache lines, and tables in any order.
@@ -37,7 +44,7 @@
 
 namespace vpm {
 
-enum class GatherWay { Pels, Window8, Window16, Window32, Singles, Pairs, Runs, Steps };
+enum class GatherWay { Pels, Window8, Window16, Window32, Singles, Pairs, Runs, Steps, WideSteps };
 
 // Whether this processor can build rows the given way.
 bool GatherWayAvailable(GatherWay way);
@@ -54,9 +61,10 @@ struct PairSpan {
 PairSpan ThreeToTwoSpan(const int* cols, size_t n);
 
 // How many leading target pels (a multiple of `step`) go by steps of that
-// many target pels within 16 source pels (Steps), each step's 8 loaded
-// columns, 8 stored pels and 16 loaded pels within the table's.
-size_t SteppedPrefix(const int* cols, size_t n, size_t step);
+// many target pels within `window` source pels, each step's `block` loaded
+// columns and stored pels and `window` loaded pels within the table's:
+// 16 and 8 for Steps, 32 and 16 for WideSteps.
+size_t SteppedPrefix(const int* cols, size_t n, size_t step, int window = 16, size_t block = 8);
 
 // How many leading target pels (a multiple of 8) go by blocks of the given
 // window (8, 16 or 32 source pels): every block up to there has all its
@@ -67,8 +75,8 @@ size_t BlockedPrefix(const int* cols, size_t n, int window = 16);
 
 struct GatherPlan {
     GatherWay way = GatherWay::Pels;
-    size_t blocked = 0;  // Window*, Singles, Steps: the leading target pels built by blocks
-    size_t step = 0;     // Steps: target pels a step
+    size_t blocked = 0;  // Window*, Singles, Steps, WideSteps: the leading target pels built by blocks
+    size_t step = 0;     // Steps, WideSteps: target pels a step
     PairSpan pairs;      // Pairs
     struct Run {
         size_t begin, end;  // target pels [begin, end) take cols[begin] on

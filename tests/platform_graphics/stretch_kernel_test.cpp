@@ -77,7 +77,11 @@ const KernelCase kCases[] = {
     {"clipped_to_a_few_pels", Axis{1280, 1920, 0, 600, 611}, Axis{20, 30, 0, 7, 8}, 0, 0, 0, 0},
     {"clipped_strong_compress", Axis{394, 1920, 5, 33, 371}, Axis{4, 19, 0, 1, 3}, 3, 0, 2, 1},
     {"clipped_4_to_1_odd_offset", Axis{480, 1920, 7, 3, 470}, Axis{4, 16, 0, 0, 3}, 0, 0, 0, 0},
+    // Targets past kStagedCopyBytes: gathered rows built aside and copied in.
+    {"stretch_staged", Whole(2560, 1920), Whole(1440, 1059), 0, 0, 0, 0},
+    {"stretch_staged_odd_place", Whole(2561, 1919), Whole(1300, 1001), 3, 1, 5, 7},
 };
+static_assert(size_t{2561} * 1300 * sizeof(uint32_t) >= vpm::kStagedCopyBytes, "the staged cases stage");
 
 struct Plane {
     int width, height, stride;
@@ -135,9 +139,10 @@ TEST_P(StretchKernelCases, TheCopyMatchesTheModelPelForPel) {
 // pels the table reads.
 constexpr vpm::GatherWay kWays[] = {vpm::GatherWay::Pels,     vpm::GatherWay::Window8, vpm::GatherWay::Window16,
                                     vpm::GatherWay::Window32, vpm::GatherWay::Singles, vpm::GatherWay::Pairs,
-                                    vpm::GatherWay::Runs,     vpm::GatherWay::Steps};
+                                    vpm::GatherWay::Runs,     vpm::GatherWay::Steps,   vpm::GatherWay::WideSteps};
 const char* NameOf(vpm::GatherWay way) {
-    const char* names[] = {"pels", "window8", "window16", "window32", "singles", "pairs", "runs", "steps"};
+    const char* names[] = {"pels", "window8", "window16", "window32", "singles",
+                           "pairs", "runs",    "steps",    "wide_steps"};
     return names[static_cast<int>(way)];
 }
 
@@ -207,6 +212,15 @@ TEST(PlanGather, EveryRatioGoesByBlocks) {
     }
     const std::vector<int> runs = vpm::NearestIndexTable(0, 1899, 1900, 1920, 0);
     EXPECT_EQ(vpm::PlanGather(runs.data(), runs.size()).way, vpm::GatherWay::Runs);
+    // Mild compressions take 16 pels a step where the processor has AVX-512.
+    if (vpm::GatherWayAvailable(vpm::GatherWay::WideSteps)) {
+        for (const int64_t tw : {1600, 1000}) {
+            const std::vector<int> cols = vpm::NearestIndexTable(0, tw - 1, tw, 1920, 0);
+            const vpm::GatherPlan plan = vpm::PlanGather(cols.data(), cols.size());
+            EXPECT_EQ(plan.way, vpm::GatherWay::WideSteps) << tw;
+            EXPECT_EQ(plan.step, 16u) << tw;
+        }
+    }
 }
 
 // Nearest sampling goes by blocks all along the row but for its end (the
