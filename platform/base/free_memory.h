@@ -1,0 +1,13 @@
+// Handing the C library's free heap back to the system. The heap keeps
+// what was freed for the next allocation, and the process's resident size
+// with it: after the start (the font's load, the display's) and after a
+// run or a beep, most of that is never asked for again.
+#pragma once
+
+namespace vpm {
+
+// Gives the free pages of every heap arena back to the system. Costs a walk
+// of the free lists (well under a millisecond); any thread.
+void ReturnFreeHeap();
+
+}  // namespace vpm
