@@ -4,6 +4,12 @@
 
 namespace vpm {
 
+void ShareOneHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void ReturnFreeHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);

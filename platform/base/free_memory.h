@@ -6,6 +6,13 @@
 
 namespace vpm {
 
+// Has every thread allocate from the one heap the process starts with. The
+// C library gives each new thread a heap of its own, whose free end it
+// keeps resident (above a hundred kilobytes each: the font's load, a run,
+// the beep's player and its closing); the program's threads allocate
+// little, and rarely at once. Before the first thread.
+void ShareOneHeap();
+
 // Gives the free pages of every heap arena back to the system. Costs a walk
 // of the free lists (well under a millisecond); any thread.
 void ReturnFreeHeap();
