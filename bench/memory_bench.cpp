@@ -5,10 +5,12 @@
 // The program runs on private Xvfb servers: maximised on 1920 × 1080 and on
 // 3840 × 2160, and in a 200 × 200 window on 1920 × 1080; each time a fresh
 // process whose window is moved and sized by hand (there is no window
-// manager), and VmRSS is read once it has painted at that size and its
-// resident size has settled. The three readings give a, b and the base.
-// Then once at scale 2, maximised on 3840 × 2160, after a Duffing run
-// started with xdotool.
+// manager), and VmRSS is read once it has painted at that size, a Duffing
+// run started with xdotool has drawn and its resident size has settled.
+// The picture's pages are in memory only once something has been drawn in
+// them: read before a run, the picture would weigh nothing and a would
+// come out near 0. The three readings give a, b and the base. Then once
+// at scale 2, maximised on 3840 × 2160, after a run too.
 //
 // Needs Xvfb installed; it starts its own servers, so no DISPLAY is needed:
 //   build/bench/memory_bench
@@ -20,6 +22,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -198,11 +201,10 @@ struct Sample {
     Resident kib;
 };
 
-// The program on a fresh screen of screenW × screenH, its window at 0, 0
-// and windowW × windowH, painted; nothing (and *why) when that failed.
 // Starts a default Duffing run by the keyboard (the menu's ~Types, its
 // first item, the dialog's OK after its four fields) and gives it time to
-// draw; false when nothing was drawn.
+// draw; false when nothing was drawn. A small window shows few of the
+// run's points (a 200 × 200 one some two hundred).
 bool DrawADuffingRun(Watcher& x, const std::string& display, Window w, int width, int height) {
     const std::string xdotool = "DISPLAY=" + display + " xdotool ";
     const std::string middle = std::to_string(width / 2) + " " + std::to_string(height / 2);
@@ -210,8 +212,12 @@ bool DrawADuffingRun(Watcher& x, const std::string& display, Window w, int width
     std::this_thread::sleep_for(std::chrono::seconds(1));
     if (std::system((xdotool + "key Tab Tab Tab Tab space >/dev/null 2>&1").c_str()) != 0) return false;
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    return x.drawnPels(w, width, height) > 1000;
+    return x.drawnPels(w, width, height) > std::min(1000, width * height / 400);
 }
+
+// The program on a fresh screen of screenW × screenH, its window at 0, 0
+// and windowW × windowH, painted, and after a Duffing run when afterRun;
+// nothing (and *why) when that failed.
 
 std::optional<Sample> ResidentAt(int screenW, int screenH, int windowW, int windowH, std::string* why,
                                  int scale = 1, bool afterRun = false) {
@@ -295,9 +301,9 @@ void BM_ResidentMemory(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         std::string why;
-        const std::optional<Sample> hd = ResidentAt(1920, 1080, 1920, 1080, &why);
-        const std::optional<Sample> uhd = hd ? ResidentAt(3840, 2160, 3840, 2160, &why) : std::nullopt;
-        const std::optional<Sample> small = uhd ? ResidentAt(1920, 1080, 200, 200, &why) : std::nullopt;
+        const std::optional<Sample> hd = ResidentAt(1920, 1080, 1920, 1080, &why, 1, true);
+        const std::optional<Sample> uhd = hd ? ResidentAt(3840, 2160, 3840, 2160, &why, 1, true) : std::nullopt;
+        const std::optional<Sample> small = uhd ? ResidentAt(1920, 1080, 200, 200, &why, 1, true) : std::nullopt;
         if (!small) {
             state.SkipWithError(why.c_str());
             break;

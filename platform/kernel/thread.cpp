@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/free_memory.h"
 #include "platform/kernel.h"
 #include "platform/kernel/thread_control.h"
 
@@ -117,6 +118,9 @@ USHORT ThreadRegistry::create(PFNTHREAD entry, PTID ptid, PBYTE stackEnd) {
         rec->thread = std::thread([raw, entry, argument] {
             raw->hostId.store(std::this_thread::get_id());
             entry(argument);
+            // A run's thread frees what it built as it ends; the process
+            // need not keep it until the next run.
+            vpm::ReturnFreeHeap();
             raw->ended.store(true, std::memory_order_release);
         });
         rec->hostId.store(rec->thread.get_id());

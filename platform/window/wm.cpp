@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/free_memory.h"
 #include "platform/base/resource_failure.h"
 #include "platform/drivers/audio/audio.h"
 #include "platform/drivers/shutdown.h"
@@ -51,6 +52,7 @@ HMQ WinCreateMsgQueue(HAB, SHORT) {
     if (wm::running.load()) return wm::OnMainThread() ? wm::currentQueue : NULLHANDLE;
 
     ReportUncaughtOutOfMemory();
+    ShareOneHeap();
     // Before the first thread of ours: nothing may read the environment
     // while it is written.
     display::Display().prepareEnvironment();

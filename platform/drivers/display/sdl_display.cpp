@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/base/free_memory.h"
 #include "platform/base/resource_failure.h"
 #include "platform/drivers/display/desktop_scale.h"
 #include "platform/drivers/display/host_windows.h"
@@ -285,6 +286,12 @@ public:
 
     void showPresented(HostId host, const PelRect&) override {
         if (SdlPresenter* p = presenterOf(host)) p->show();
+        // Once the first picture is up, what the start freed (fontconfig's
+        // configuration, the display's set-up) goes back to the system.
+        if (!startFreed_) {
+            startFreed_ = true;
+            ReturnFreeHeap();
+        }
     }
 
     bool poll(Event* event) override {
@@ -534,6 +541,7 @@ private:
     };
 
     bool environmentPrepared_ = false;
+    bool startFreed_ = false;
     HostId nextId_ = 1;
     Connection c_;
 };

@@ -23,8 +23,9 @@ void GiveProgramIcon(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-    // Made once: every window gets the same bytes.
-    static const std::vector<long> property = ProgramIconProperty();
+    // Made for each window rather than kept: its longs (eight bytes a pel)
+    // are almost 200 KB, and windows are made seldom.
+    const std::vector<long> property = ProgramIconProperty();
     ::Display* d = info.info.x11.display;
     XChangeProperty(d, info.info.x11.window, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(property.data()),
