@@ -3,11 +3,8 @@
 // bytes, and the vrc program reports errors and exit codes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +22,6 @@
 #include "rc_parser.h"
 #include "rc_source_file.h"
 #include "tests/support/child_process.h"
-
-extern char** environ;
 
 namespace {
 
@@ -100,25 +95,20 @@ protected:
         return s.str();
     }
 
-    // Runs vrc with the arguments; stderr goes to a file. Returns the exit code.
+    // Runs vrc with the arguments; stderr goes to a file. Returns the exit
+    // code, -1 when it did not start or was killed.
     int Run(const std::vector<std::string>& args) {
-        std::vector<std::string> all = ChildCommand(VRC_PATH);
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string err = Path("stderr.txt");
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return -1;
-        int status = 0;
-        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-        stderr_ = Read(err);
-        return WEXITSTATUS(status);
+        ChildOptions options;
+        options.argv = {VRC_PATH};
+        options.argv.insert(options.argv.end(), args.begin(), args.end());
+        options.ofThisBuild = true;
+        options.stderrPath = Path("stderr.txt");
+        ChildProcess vrc(options);
+        if (!vrc.started()) return -1;
+        const ExitStatus status = vrc.wait();
+        if (!status.ended || status.signaled) return -1;
+        stderr_ = Read(options.stderrPath);
+        return status.code;
     }
 
     std::filesystem::path dir_;
