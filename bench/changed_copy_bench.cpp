@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/bench_surfaces.h"
+#include "bench/support/henon_points.h"
 #include "bench/support/program_sizes.h"
 #include "draw/frame.h"
 #include "platform/graphics/page_aligned.h"
@@ -23,29 +24,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPointsPerCopy = 50;
 
-enum class Window { Default, Maximised, Stretched };
-
-// The Hénon orbit, point after point, in the run's world coordinates.
-struct HenonOrbit {
-    double x = 1.5, y = 1.5;
-    POINTL next() {
-        const double t = 0.3 * x;
-        x = y - 1.4 * x * x + 1.0;
-        y = t;
-        return POINTL{static_cast<LONG>(x * 1000), static_cast<LONG>(y * 1000)};
-    }
-};
-
-void BM_CopyAfter50Points(benchmark::State& state, Window window) {
+void BM_CopyAfter50Points(benchmark::State& state, BenchWindow window) {
     const ProgramSizes sizes = ProgramSizesOnScreen(1920, 1080);
     if (!sizes.found) {
         state.SkipWithError("the program did not start on the null display");
         return;
     }
     const LONG cxPicture = sizes.cxPicture, cyPicture = sizes.cyPicture;
-    LONG cxWindow = sizes.cxClient, cyWindow = sizes.cyClient;
-    if (window == Window::Maximised) cxWindow = cxPicture, cyWindow = cyPicture;
-    if (window == Window::Stretched) cxWindow = 2560, cyWindow = 1440;
+    const SIZEL windowSize = WindowSize(sizes, window);
+    const LONG cxWindow = windowSize.cx, cyWindow = windowSize.cy;
 
     HAB habBench = WinInitialize(0);
     {
@@ -55,25 +42,16 @@ void BM_CopyAfter50Points(benchmark::State& state, Window window) {
             WinTerminate(habBench);
             return;
         }
-        MATRIXLF matlf;
-        SETVIEWMATRIX(&matlf, -1.5, -0.5, 1.3, 0.5, 1000, 1000, cxPicture, cyPicture);
-        GpiSetDefaultViewMatrix(surfaces.hpsMemory, 9, &matlf, TRANSFORM_REPLACE);
-        GpiSetColor(surfaces.hpsMemory, CLR_DARKBLUE);
-        HenonOrbit orbit;
-        for (int i = 0; i < 20000; ++i) {
-            POINTL p = orbit.next();
-            GpiSetPel(surfaces.hpsMemory, &p);
-        }
+        UseHenonView(surfaces.hpsMemory, cxPicture, cyPicture);
+        HenonPoints orbit;
+        PlotHenonPoints(surfaces.hpsMemory, orbit, 20000);
         COPYPICTURE(surfaces.hpsWindow, surfaces.hpsMemory, cxWindow, cyWindow, cxPicture, cyPicture);
 
         const size_t bytes = static_cast<size_t>(cxWindow) * static_cast<size_t>(cyWindow) * sizeof(uint32_t);
         std::vector<uint8_t, vpm::PageAlignedAllocator<uint8_t>> src(bytes, 0x5A), dst(bytes);
         double copySeconds = 0, memcpySeconds = 0;
         for (auto _ : state) {
-            for (int i = 0; i < kPointsPerCopy; ++i) {
-                POINTL p = orbit.next();
-                GpiSetPel(surfaces.hpsMemory, &p);
-            }
+            PlotHenonPoints(surfaces.hpsMemory, orbit, kPointsPerCopy);
             const auto t0 = Clock::now();
             COPYPICTURE(surfaces.hpsWindow, surfaces.hpsMemory, cxWindow, cyWindow, cxPicture, cyPicture);
             const auto t1 = Clock::now();
@@ -95,13 +73,13 @@ void BM_CopyAfter50Points(benchmark::State& state, Window window) {
     WinTerminate(habBench);
 }
 
-BENCHMARK_CAPTURE(BM_CopyAfter50Points, default_window, Window::Default)
+BENCHMARK_CAPTURE(BM_CopyAfter50Points, default_window, BenchWindow::Default)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CopyAfter50Points, maximised, Window::Maximised)
+BENCHMARK_CAPTURE(BM_CopyAfter50Points, maximised, BenchWindow::Maximised)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CopyAfter50Points, stretched_to_2560x1440, Window::Stretched)
+BENCHMARK_CAPTURE(BM_CopyAfter50Points, stretched_to_2560x1440, BenchWindow::Stretched)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

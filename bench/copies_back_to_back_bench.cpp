@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/support/bench_surfaces.h"
+#include "bench/support/henon_points.h"
 #include "bench/support/program_sizes.h"
 #include "draw/frame.h"
 #include "platform/graphics/page_aligned.h"
@@ -25,19 +26,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kCopies = 20;
 
-enum class Window { Default, Maximised, Stretched };
 enum class Copies { Whole, After50Points };
 
-void BM_CopiesBackToBack(benchmark::State& state, Window window, Copies copies) {
+void BM_CopiesBackToBack(benchmark::State& state, BenchWindow window, Copies copies) {
     const ProgramSizes sizes = ProgramSizesOnScreen(1920, 1080);
     if (!sizes.found) {
         state.SkipWithError("the program did not start on the null display");
         return;
     }
     const LONG cxPicture = sizes.cxPicture, cyPicture = sizes.cyPicture;
-    LONG cxWindow = sizes.cxClient, cyWindow = sizes.cyClient;
-    if (window == Window::Maximised) cxWindow = cxPicture, cyWindow = cyPicture;
-    if (window == Window::Stretched) cxWindow = 2560, cyWindow = 1440;
+    const SIZEL windowSize = WindowSize(sizes, window);
+    const LONG cxWindow = windowSize.cx, cyWindow = windowSize.cy;
 
     HAB habBench = WinInitialize(0);
     {
@@ -47,21 +46,9 @@ void BM_CopiesBackToBack(benchmark::State& state, Window window, Copies copies) 
             WinTerminate(habBench);
             return;
         }
-        MATRIXLF matlf;
-        SETVIEWMATRIX(&matlf, -1.5, -0.5, 1.3, 0.5, 1000, 1000, cxPicture, cyPicture);
-        GpiSetDefaultViewMatrix(surfaces.hpsMemory, 9, &matlf, TRANSFORM_REPLACE);
-        GpiSetColor(surfaces.hpsMemory, CLR_DARKBLUE);
-        double x = 1.5, y = 1.5;
-        auto plot = [&](int points) {
-            for (int i = 0; i < points; ++i) {
-                const double t = 0.3 * x;
-                x = y - 1.4 * x * x + 1.0;
-                y = t;
-                POINTL p{static_cast<LONG>(x * 1000), static_cast<LONG>(y * 1000)};
-                GpiSetPel(surfaces.hpsMemory, &p);
-            }
-        };
-        plot(20000);
+        UseHenonView(surfaces.hpsMemory, cxPicture, cyPicture);
+        HenonPoints orbit;
+        PlotHenonPoints(surfaces.hpsMemory, orbit, 20000);
         COPYPICTURE(surfaces.hpsWindow, surfaces.hpsMemory, cxWindow, cyWindow, cxPicture, cyPicture);
 
         const size_t bytes = static_cast<size_t>(cxWindow) * static_cast<size_t>(cyWindow) * sizeof(uint32_t);
@@ -73,7 +60,7 @@ void BM_CopiesBackToBack(benchmark::State& state, Window window, Copies copies) 
                 if (copies == Copies::Whole)
                     WriteOneWindowPel(surfaces.hpsWindow);
                 else
-                    plot(50);
+                    PlotHenonPoints(surfaces.hpsMemory, orbit, 50);
                 const auto t0 = Clock::now();
                 COPYPICTURE(surfaces.hpsWindow, surfaces.hpsMemory, cxWindow, cyWindow, cxPicture, cyPicture);
                 seconds += std::chrono::duration<double>(Clock::now() - t0).count();
@@ -99,19 +86,19 @@ void BM_CopiesBackToBack(benchmark::State& state, Window window, Copies copies) 
     WinTerminate(habBench);
 }
 
-BENCHMARK_CAPTURE(BM_CopiesBackToBack, whole_default_window, Window::Default, Copies::Whole)
+BENCHMARK_CAPTURE(BM_CopiesBackToBack, whole_default_window, BenchWindow::Default, Copies::Whole)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CopiesBackToBack, whole_maximised, Window::Maximised, Copies::Whole)
+BENCHMARK_CAPTURE(BM_CopiesBackToBack, whole_maximised, BenchWindow::Maximised, Copies::Whole)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CopiesBackToBack, whole_stretched_to_2560x1440, Window::Stretched, Copies::Whole)
+BENCHMARK_CAPTURE(BM_CopiesBackToBack, whole_stretched_to_2560x1440, BenchWindow::Stretched, Copies::Whole)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CopiesBackToBack, after_50_points_default_window, Window::Default, Copies::After50Points)
+BENCHMARK_CAPTURE(BM_CopiesBackToBack, after_50_points_default_window, BenchWindow::Default, Copies::After50Points)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CopiesBackToBack, after_50_points_maximised, Window::Maximised, Copies::After50Points)
+BENCHMARK_CAPTURE(BM_CopiesBackToBack, after_50_points_maximised, BenchWindow::Maximised, Copies::After50Points)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/bench_surfaces.h"
+#include "bench/support/henon_points.h"
 #include "draw/frame.h"
 #include "platform/pm.h"
 
@@ -21,18 +22,12 @@ using Clock = std::chrono::steady_clock;
 constexpr LONG kCx = 1920, kCy = 1080;
 constexpr int kPoints = 100000;
 
-// The orbit in world coordinates (the run's scale of 1000), from the run's
-// start point and parameters.
+// The orbit from the run's start point and parameters.
 std::vector<POINTL> HenonOrbit() {
     std::vector<POINTL> points;
     points.reserve(kPoints);
-    double x = 1.5, y = 1.5;
-    for (int i = 0; i < kPoints; ++i) {
-        const double t = 0.3 * x;
-        x = y - 1.4 * x * x + 1.0;
-        y = t;
-        points.push_back(POINTL{static_cast<LONG>(x * 1000), static_cast<LONG>(y * 1000)});
-    }
+    HenonPoints orbit;
+    for (int i = 0; i < kPoints; ++i) points.push_back(orbit.next());
     return points;
 }
 

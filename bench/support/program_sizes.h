@@ -15,3 +15,17 @@ struct ProgramSizes {
 // Starts the program, reads its sizes and stops it again; call it before
 // the bench makes its own windows.
 ProgramSizes ProgramSizesOnScreen(LONG cxScreen, LONG cyScreen);
+
+// The windows the copy benches copy the picture into: the program's default
+// window (a compress), a maximised one (1:1) and a 2560 x 1440 one (a
+// stretch).
+enum class BenchWindow { Default, Maximised, Stretched };
+
+inline SIZEL WindowSize(const ProgramSizes& sizes, BenchWindow window) {
+    switch (window) {
+    case BenchWindow::Maximised: return SIZEL{sizes.cxPicture, sizes.cyPicture};
+    case BenchWindow::Stretched: return SIZEL{2560, 1440};
+    case BenchWindow::Default: break;
+    }
+    return SIZEL{sizes.cxClient, sizes.cyClient};
+}
