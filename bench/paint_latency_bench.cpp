@@ -96,8 +96,8 @@ Latency MeasureRepaint() {
     return out;
 }
 
-// A Duffing run with the current dialog values, started the way the
-// dialog's OK starts it.
+// A Duffing run with the dialog's values, started by the dialog's own
+// start of a run, as its OK starts it.
 bool StartDuffingRun() {
     bool started = false;
     const bool ran = vpm::RunOnMainThread([&] {
@@ -105,13 +105,7 @@ bool StartDuffingRun() {
         DrawBlock.aParam[1] = dDuffingB;
         DrawBlock.aParam[2] = dDuffingC;
         DrawBlock.aParam[3] = dDuffingF;
-        WAITDRAWTHREAD();
-        DrawBlock.fStop = 0;
-        DosSemSet(&DrawBlock.semGo);
-        DosSemClear(&DrawBlock.semBusy);
-        started = STARTDRAWTHREAD(DUFFINGTHREAD) == 0;
-        if (started) SETRUNMENU();
-        DosSemClear(&DrawBlock.semGo);
+        started = STARTRUN(DUFFINGTHREAD, NULLHANDLE) == TRUE;
     });
     return ran && started;
 }

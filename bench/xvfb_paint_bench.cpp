@@ -13,13 +13,10 @@
 // VORTANE_BENCH_CPUS=2,3 picks the two cores (by default the last two).
 #include <benchmark/benchmark.h>
 
-// Xlib after the benchmark header: its macros (None, Bool) would break it.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +24,9 @@
 #include "bench/support/two_cores.h"
 #include "tests/support/child_process.h"
 #include "tests/support/private_xvfb.h"
-
-extern char** environ;
+#include "tests/support/shot.h"
+#include "tests/support/wait_for.h"
+#include "tests/support/x_client.h"
 
 namespace {
 
@@ -48,90 +46,21 @@ ChildOptions OnDisplay(std::vector<std::string> argv, const std::string& display
     return options;
 }
 
-// A window may vanish or be unmapped between finding and reading it.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+// Waits for what the server shows, looking every 100 us: the latency is
+// taken to a tenth of a millisecond.
+bool WaitForScreen(const std::function<bool()>& done) { return WaitFor(done, kTimeout, kPollStep); }
 
-class Watcher {
-public:
-    explicit Watcher(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
-        if (x_) XSetErrorHandler(IgnoreXErrors);
-    }
-    ~Watcher() {
-        if (x_) XCloseDisplay(x_);
-    }
-    Watcher(const Watcher&) = delete;
-    Watcher& operator=(const Watcher&) = delete;
-    bool ok() const { return x_ != nullptr; }
-
-    // The mapped top-level window of that title, or 0.
-    Window find(const char* title) {
-        Window root = 0, up = 0, *children = nullptr;
-        unsigned int n = 0;
-        if (!XQueryTree(x_, DefaultRootWindow(x_), &root, &up, &children, &n)) return 0;
-        Window found = 0;
-        for (unsigned int i = 0; i < n && !found; i++) {
-            char* name = nullptr;
-            if (viewable(children[i]) && XFetchName(x_, children[i], &name) && name) {
-                if (std::strcmp(name, title) == 0) found = children[i];
-                XFree(name);
-            }
-        }
-        if (children) XFree(children);
-        return found;
-    }
-    bool viewable(Window w) {
-        XWindowAttributes a;
-        return XGetWindowAttributes(x_, w, &a) && a.map_state == IsViewable;
-    }
-    bool size(Window w, int* width, int* height) {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(x_, w, &a)) return false;
-        *width = a.width;
-        *height = a.height;
-        return true;
-    }
-    // Shows the white picture: the block in the middle and the one in the
-    // bottom-right corner (the last rows and columns a paint reaches).
-    bool painted(Window w, int width, int height) {
-        return viewable(w) && whiteAt(w, width / 2, height / 2) &&
-               whiteAt(w, width - kProbe - 2, height - kProbe - 2);
-    }
-    void unmap(Window w) {
-        XUnmapWindow(x_, w);
-        XSync(x_, False);
-    }
-    void map(Window w) {
-        XMapWindow(x_, w);
-        XSync(x_, False);
-    }
-    void resize(Window w, int width, int height) {
-        XMoveResizeWindow(x_, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        XSync(x_, False);
-    }
-
-private:
-    bool whiteAt(Window w, int px, int py) {
-        XImage* img = XGetImage(x_, w, px, py, kProbe, kProbe, AllPlanes, ZPixmap);
-        if (!img) return false;
-        const unsigned long white = WhitePixel(x_, DefaultScreen(x_));
-        bool all = true;
-        for (int y = 0; y < kProbe && all; y++)
-            for (int x = 0; x < kProbe && all; x++) all = XGetPixel(img, x, y) == white;
-        XDestroyImage(img);
-        return all;
-    }
-
-    Display* x_;
-};
-
-template <typename F>
-bool WaitFor(F done) {
-    const auto giveUp = Clock::now() + kTimeout;
-    while (!done()) {
-        if (Clock::now() > giveUp) return false;
-        std::this_thread::sleep_for(kPollStep);
-    }
-    return true;
+// Whether a window shows the white picture: the block in the middle and the
+// one in the bottom-right corner (the last rows and columns a paint
+// reaches) of its width x height.
+bool Painted(XClient& x, unsigned long w, int width, int height) {
+    auto whiteAt = [&](int px, int py) {
+        const Shot s = x.windowShot(w, px, py, kProbe, kProbe);
+        return s.width == kProbe && s.height == kProbe &&
+               s.count(0xFFFFFF, px, py, px + kProbe, py + kProbe) == kProbe * kProbe;
+    };
+    return x.viewable(w).has_value() && whiteAt(width / 2, height / 2) &&
+           whiteAt(width - kProbe - 2, height - kProbe - 2);
 }
 
 struct Latencies {
@@ -148,15 +77,15 @@ struct Latencies {
 
 // The window's repaints after a map, kSamples of them; empty when the
 // window never showed its picture again.
-Latencies Repaints(Watcher& x, Window w, int width, int height) {
+Latencies Repaints(XClient& x, unsigned long w, int width, int height) {
     Latencies out;
     for (int i = 0; i < kSamples; ++i) {
         x.unmap(w);
-        if (!WaitFor([&] { return !x.viewable(w); })) return Latencies{};
+        if (!WaitForScreen([&] { return !x.viewable(w); })) return Latencies{};
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const auto t0 = Clock::now();
         x.map(w);
-        if (!WaitFor([&] { return x.painted(w, width, height); })) return Latencies{};
+        if (!WaitForScreen([&] { return Painted(x, w, width, height); })) return Latencies{};
         out.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -165,22 +94,23 @@ Latencies Repaints(Watcher& x, Window w, int width, int height) {
 
 // Starts `args` on the server and waits for its window `title` to show the
 // picture, at width x height when those are given; 0 when it did not.
-Window Painted(Watcher& x, ChildProcess& child, const char* title, int* width, int* height, bool resize) {
-    Window w = 0;
-    if (!WaitFor([&] {
-            w = child.running() ? x.find(title) : 0;
-            int ww = 0, wh = 0;
-            return w && x.size(w, &ww, &wh) && x.painted(w, ww, wh);
+unsigned long Painted(XClient& x, ChildProcess& child, const char* title, int* width, int* height, bool resize) {
+    std::optional<WindowBox> box;
+    if (!WaitForScreen([&] {
+            box = child.running() ? x.windowNamed(title) : std::nullopt;
+            return box && Painted(x, box->id, box->width, box->height);
         }))
         return 0;
-    if (resize) x.resize(w, *width, *height);
-    int ww = 0, wh = 0;
-    if (!WaitFor([&] {
-            return x.size(w, &ww, &wh) && (!resize || (ww == *width && wh == *height)) && x.painted(w, ww, wh);
+    const unsigned long w = box->id;
+    if (resize) x.moveResize(w, 0, 0, *width, *height);
+    if (!WaitForScreen([&] {
+            box = x.windowById(w);
+            return box && (!resize || (box->width == *width && box->height == *height)) &&
+                   Painted(x, w, box->width, box->height);
         }))
         return 0;
-    *width = ww;
-    *height = wh;
+    *width = box->width;
+    *height = box->height;
     return w;
 }
 
@@ -196,7 +126,7 @@ void BM_RepaintAfterMapOnXvfb(benchmark::State& state, bool maximised) {
             state.SkipWithError(server.error().c_str());
             return;
         }
-        Watcher x(server.display());
+        XClient x(server.display().c_str());
         if (!x.ok()) {
             state.SkipWithError("cannot open the private server");
             return;
@@ -205,7 +135,7 @@ void BM_RepaintAfterMapOnXvfb(benchmark::State& state, bool maximised) {
         Latencies program, bare;
         {
             ChildProcess vortane(OnDisplay({VORTANE_BINARY}, server.display()));
-            const Window w = Painted(x, vortane, "Vortane", &width, &height, maximised);
+            const unsigned long w = Painted(x, vortane, "Vortane", &width, &height, maximised);
             if (!w) {
                 state.SkipWithError("the program did not paint");
                 return;
@@ -216,7 +146,7 @@ void BM_RepaintAfterMapOnXvfb(benchmark::State& state, bool maximised) {
             ChildProcess window(
                 OnDisplay({BARE_SDL_BINARY, std::to_string(width) + "x" + std::to_string(height)}, server.display()));
             int bw = width, bh = height;
-            const Window w = Painted(x, window, "Vortane bare SDL", &bw, &bh, maximised);
+            const unsigned long w = Painted(x, window, "Vortane bare SDL", &bw, &bh, maximised);
             if (!w) {
                 state.SkipWithError("the bare SDL window did not paint");
                 return;

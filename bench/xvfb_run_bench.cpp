@@ -28,6 +28,7 @@
 #include "platform/testapi.h"
 #include "platform/window/main_tasks.h"
 #include "tests/support/private_xvfb.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 
-// A Duffing run with the dialog's values, started the way its OK starts it.
+// A Duffing run with the dialog's values, started by the dialog's own
+// start of a run, as its OK starts it.
 bool StartDuffingRun() {
     bool started = false;
     const bool ran = vpm::RunOnMainThread([&] {
@@ -43,13 +45,7 @@ bool StartDuffingRun() {
         DrawBlock.aParam[1] = dDuffingB;
         DrawBlock.aParam[2] = dDuffingC;
         DrawBlock.aParam[3] = dDuffingF;
-        WAITDRAWTHREAD();
-        DrawBlock.fStop = 0;
-        DosSemSet(&DrawBlock.semGo);
-        DosSemClear(&DrawBlock.semBusy);
-        started = STARTDRAWTHREAD(DUFFINGTHREAD) == 0;
-        if (started) SETRUNMENU();
-        DosSemClear(&DrawBlock.semGo);
+        started = STARTRUN(DUFFINGTHREAD, NULLHANDLE) == TRUE;
     });
     return ran && started;
 }
@@ -57,23 +53,15 @@ bool StartDuffingRun() {
 // Waits for the drawing thread to end, looking every 100 us (a poll that
 // costs the two cores nothing worth counting).
 bool WaitForRunEnd() {
-    const auto giveUp = Clock::now() + std::chrono::seconds(30);
-    while (TestRunningThreadCount() > 0) {
-        if (Clock::now() > giveUp) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return true;
+    return WaitFor([] { return TestRunningThreadCount() == 0; }, std::chrono::seconds(30),
+                   std::chrono::microseconds(100));
 }
 
 // Waits until the run has made its last copy into the window: the thread
 // itself ends only after the end beep, which sounds for 200 ms here.
 bool WaitForCopies(unsigned long copies) {
-    const auto giveUp = Clock::now() + std::chrono::seconds(30);
-    while (TestBlitCount(DrawBlock.hpsWindow) < copies) {
-        if (Clock::now() > giveUp) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return true;
+    return WaitFor([copies] { return TestBlitCount(DrawBlock.hpsWindow) >= copies; }, std::chrono::seconds(30),
+                   std::chrono::microseconds(100));
 }
 
 // `copies` whole copies of the picture into the client, one after the

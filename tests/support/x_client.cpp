@@ -272,6 +272,18 @@ void XClient::moveResize(unsigned long window, int x, int y, int width, int heig
     XFlush(display_);
 }
 
+void XClient::unmap(unsigned long window) {
+    if (!display_) return;
+    XUnmapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void XClient::map(unsigned long window) {
+    if (!display_) return;
+    XMapWindow(display_, window);
+    XSync(display_, False);
+}
+
 void XClient::focusFollowsPointer() {
     if (!display_) return;
     XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);

@@ -82,6 +82,10 @@ public:
     void requestClose(unsigned long window);
     void resize(unsigned long window, int width, int height);
     void moveResize(unsigned long window, int x, int y, int width, int height);
+    // Hides and shows a window again, as a desktop does when it is put
+    // away and brought back (the second asks its program for a repaint).
+    void unmap(unsigned long window);
+    void map(unsigned long window);
     // Keys go to the window under the pointer again, as on a server that
     // never had a window manager (one that ends leaves the focus behind).
     void focusFollowsPointer();
