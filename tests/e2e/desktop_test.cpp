@@ -492,17 +492,10 @@ void Desktop::RunOnWayland() {
     }
     // Every point a k x k block of device pels, the blocks laid from the
     // client's corner.
-    int points = 0, broken = 0;
-    for (int y = client->y; y + k <= client->y + client->height; y += k)
-        for (int x = client->x; x + k <= client->x + client->width; x += k) {
-            int blue = 0;
-            for (int dy = 0; dy < k; dy++)
-                for (int dx = 0; dx < k; dx++) blue += last.at(x + dx, y + dy) == kDarkBlue;
-            points += blue == k * k;
-            broken += blue > 0 && blue < k * k;
-        }
-    EXPECT_GT(points, 50);
-    EXPECT_EQ(broken, 0);
+    const Blocks blocks =
+        CountBlocks(last, kDarkBlue, client->x, client->y, client->x + client->width, client->y + client->height, k);
+    EXPECT_GT(blocks.whole, 50);
+    EXPECT_EQ(blocks.broken, 0);
 
     // The keyboard is back with the main window without a click: Alt+T
     // opens the pulldown over the picture's top left.

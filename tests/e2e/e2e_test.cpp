@@ -298,17 +298,10 @@ TEST_F(ProgramOnX, ShowsTextAndPointsAtTheScreensScale) {
         return done;
     }, 20000));
     SaveShot(last, "points-at-scale-" + std::to_string(k));
-    int points = 0, brokenBlocks = 0;
-    for (int y = frame.y + layout.barHeight * k; y + k <= frame.y + frame.height; y += k)
-        for (int x = frame.x; x + k <= frame.x + frame.width; x += k) {
-            int blue = 0;
-            for (int dy = 0; dy < k; dy++)
-                for (int dx = 0; dx < k; dx++) blue += last.at(x + dx, y + dy) == kDarkBlue;
-            points += blue == k * k;
-            brokenBlocks += blue > 0 && blue < k * k;
-        }
-    EXPECT_GT(points, 50);
-    EXPECT_EQ(brokenBlocks, 0);
+    const Blocks blocks = CountBlocks(last, kDarkBlue, frame.x, frame.y + layout.barHeight * k, frame.x + frame.width,
+                                      frame.y + frame.height, k);
+    EXPECT_GT(blocks.whole, 50);
+    EXPECT_EQ(blocks.broken, 0);
     screen->requestClose(frame.id);
     EXPECT_EQ(program->waitExit(10000), 0);
 }

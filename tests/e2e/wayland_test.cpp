@@ -210,17 +210,10 @@ TEST_P(ProgramOnWayland, DrawsAHenonRunOpenedByKeysAndClosesWithZero) {
     // The output's pixels of a logical pel start at multiples of k (the
     // window sits at a logical place of the output, itself at the corner).
     auto snap = [k](int v) { return (v + k - 1) / k * k; };
-    int points = 0, broken = 0;
-    for (int y = snap(client->y); y + k <= client->y + client->height; y += k)
-        for (int x = snap(client->x); x + k <= client->x + client->width; x += k) {
-            int blue = 0;
-            for (int dy = 0; dy < k; dy++)
-                for (int dx = 0; dx < k; dx++) blue += last.at(x + dx, y + dy) == kDarkBlue;
-            points += blue == k * k;
-            broken += blue > 0 && blue < k * k;
-        }
-    EXPECT_GT(points, 50);
-    EXPECT_EQ(broken, 0);
+    const Blocks blocks = CountBlocks(last, kDarkBlue, snap(client->x), snap(client->y), client->x + client->width,
+                                      client->y + client->height, k);
+    EXPECT_GT(blocks.whole, 50);
+    EXPECT_EQ(blocks.broken, 0);
 
     // The dialog is gone, its surface kept as one pel that holds the
     // keyboard for the main window (weston has no xdg-activation).

@@ -16,6 +16,17 @@ int Shot::count(uint32_t rgb, int bx0, int by0, int bx1, int by1) const {
     return n;
 }
 
+Blocks CountBlocks(const Shot& shot, uint32_t rgb, int x0, int y0, int x1, int y1, int k) {
+    Blocks blocks;
+    for (int y = y0; y + k <= y1; y += k)
+        for (int x = x0; x + k <= x1; x += k) {
+            const int n = shot.count(rgb, x, y, x + k, y + k);
+            blocks.whole += n == k * k;
+            blocks.broken += n > 0 && n < k * k;
+        }
+    return blocks;
+}
+
 std::vector<uint32_t> RgbPelsOf(XImage* image, int width, int height) {
     std::vector<uint32_t> pels(static_cast<size_t>(width) * static_cast<size_t>(height));
     // A 24-bit TrueColor server gives the pels as they are; anything else

@@ -20,6 +20,14 @@ struct Shot {
     int count(uint32_t rgb, int x0, int y0, int x1, int y1) const;
 };
 
+// The blocks of k x k pels laid from (x0, y0) across the box up to (x1,
+// y1): how many are wholly rgb (a point drawn at scale k) and how many
+// only in part (a point cut apart, or one not on the blocks' grid).
+struct Blocks {
+    int whole = 0, broken = 0;
+};
+Blocks CountBlocks(const Shot& shot, uint32_t rgb, int x0, int y0, int x1, int y1, int k);
+
 // An X image as 0x00RRGGBB pels, row after row.
 std::vector<uint32_t> RgbPelsOf(struct _XImage* image, int width, int height);
 
