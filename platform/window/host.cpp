@@ -145,13 +145,13 @@ void setPopup(HostState& h, std::shared_ptr<Surface> overlay, const PelRect& rec
 // What a present of the host sends, in device pels, and forgets: the
 // rows that changed, joined into a few rectangles, and the area forced
 // (an expose, a menu); the whole surface when its size is new (the first
-// frame, a resize). With the surface's lock held.
-std::vector<PelRect> changedAreas(HostState& h, Surface& s) {
+// frame, a resize), or when asked to. With the surface's lock held.
+std::vector<PelRect> changedAreas(HostState& h, Surface& s, bool whole) {
     const PelRect forced = Intersect(s.toDevice(h.forced), s.bounds());
     h.forced = PelRect{};
     std::vector<PelRect> areas = FewAreas(h.damage.rectangles());
     h.damage.take(nullptr);
-    if (h.presentedWidth != s.width() || h.presentedHeight != s.height()) {
+    if (whole || h.presentedWidth != s.width() || h.presentedHeight != s.height()) {
         h.presentedWidth = s.width();
         h.presentedHeight = s.height();
         return {s.bounds()};
@@ -163,6 +163,13 @@ std::vector<PelRect> changedAreas(HostState& h, Surface& s) {
         if (!r.empty() && !forced.contains(r)) out.push_back(r);
     }
     return out;
+}
+
+// When a host shown in parts is presented whole again; never sooner than
+// pacing lets it be presented.
+std::chrono::steady_clock::time_point repairDue(const HostState& h) {
+    return std::max(std::min(h.lastPartAt + kRepairAfterQuiet, h.firstPartAt + kRepairWhileChanging),
+                    h.presentedAt + pacedInterval);
 }
 
 }  // namespace
@@ -244,7 +251,9 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
         // the main thread. A new size always goes at once (only this thread
         // resizes, so the size is ours to read).
         const bool sameSize = h.presentedWidth == h.surface->width() && h.presentedHeight == h.surface->height();
-        if (pacing == Pacing::Paced && sameSize && h.forced.empty() && !h.damage.byUser()) {
+        const bool repair = pacing == Pacing::Paced && h.repairAfterParts && now >= repairDue(h);
+        if (pacing == Pacing::Paced && !repair && sameSize && h.forced.empty() && !h.damage.byUser()) {
+            if (h.repairAfterParts) nextDue = std::min(nextDue, repairDue(h));
             if (!h.damage.pending()) continue;
             const Clock::time_point due = h.presentedAt + pacedInterval;
             if (now < due) {
@@ -262,7 +271,7 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             Surface& s = *h.surface;
             s.mutex().lockBehindCopies();
             std::lock_guard lock(s.mutex(), std::adopt_lock);
-            areas = changedAreas(h, s);
+            areas = changedAreas(h, s, repair);
             dirty = PelRect{};
             for (const PelRect& a : areas) dirty = Union(dirty, a);
             if (dirty.empty()) continue;
@@ -291,6 +300,15 @@ std::chrono::steady_clock::time_point PresentAll(Pacing pacing) {
             for (const PelRect& a : areas) wm::Driver().present(h.id, frame, a);
         }
         h.presentedAt = now;
+        const bool wholeWindow = areas.size() == 1 && areas.front() == h.surface->bounds();
+        if (wholeWindow) {
+            h.repairAfterParts = false;
+        } else {
+            if (!h.repairAfterParts) h.firstPartAt = now;
+            h.lastPartAt = now;
+            h.repairAfterParts = true;
+            nextDue = std::min(nextDue, repairDue(h));
+        }
         wm::Driver().showPresented(h.id, dirty);
     }
     return nextDue;

@@ -39,6 +39,10 @@ struct HostState {
     // When the surface last went to the screen; paces the changes of other
     // threads.
     std::chrono::steady_clock::time_point presentedAt{};
+    // The first and the last present of only part of the surface since it
+    // last went whole; none while repairAfterParts is false.
+    std::chrono::steady_clock::time_point firstPartAt{}, lastPartAt{};
+    bool repairAfterParts = false;
     bool shown = false;
 };
 
@@ -66,9 +70,21 @@ constexpr std::chrono::milliseconds kPacedPresentInterval{8};
 std::chrono::milliseconds PacedPresentInterval();
 void SetPacedPresentInterval(std::chrono::milliseconds interval);
 
+// A compositor that copies a window's damaged areas into its own picture
+// of it (mutter on X11 without texture-from-pixmap: software rendering, a
+// virtual machine) loses an area that changes while it copies the area
+// before: it clears the damage after the copy, and the server reports no
+// new damage inside a box already reported. Presenting the whole window
+// again shows everything; a window that went to the screen in parts goes
+// whole once its changes have paused this long, or while they go on, at
+// least this often.
+constexpr std::chrono::milliseconds kRepairAfterQuiet{150};
+constexpr std::chrono::milliseconds kRepairWhileChanging{1000};
+
 enum class Pacing {
     None,   // present every change now
-    Paced,  // hold back the changes of other threads, as above
+    Paced,  // hold back the changes of other threads, as above; and
+            // present a window shown in parts whole again, as above
 };
 // Copies what changed in every host to the screen. With Pacing::Paced a
 // host whose changes all came from other threads is presented at most once

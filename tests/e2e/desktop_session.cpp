@@ -163,6 +163,8 @@ bool DesktopSession::start(const std::vector<std::string>& argv, const std::vect
     return true;
 }
 
+std::string DesktopSession::log() const { return FileText(logPath_); }
+
 std::string DesktopSession::logTail() const {
     // The last lines say why it stopped, on one line.
     constexpr size_t kTail = 400;

@@ -45,6 +45,8 @@ public:
     // sway's own view of its windows (swaymsg -t get_tree), for what the
     // screen does not show: names and floating.
     std::string swayTree() const;
+    // What the desktop printed, in full: for a failed test's report.
+    std::string log() const;
 
     static constexpr int kOutputWidth = 1024, kOutputHeight = 768;
 

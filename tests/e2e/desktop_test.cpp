@@ -89,6 +89,8 @@ std::set<std::pair<int, int>> BluePels(const Shot& s, int x0, int y0, int cx, in
     return pels;
 }
 
+std::string Describe(const WindowBox& b) { return At(b.x, b.y) + ", " + At(b.width, b.height); }
+
 // The installed 16 x 16 icon as 0xAARRGGBB.
 std::vector<unsigned long> IconPels16() {
     png_image image{};
@@ -135,6 +137,7 @@ protected:
         if (HasFailure() && screen) {
             SaveShot(screen->shot(), ShotName(setting, "failed"));
             if (program) std::cerr << "the program's stderr:\n" << program->stderrText() << "\n";
+            if (session) std::cerr << "the desktop's log:\n" << session->log() << "\n";
         }
         program.reset();
         session.reset();
@@ -250,14 +253,22 @@ void Desktop::RunOnX11() {
     const vpm::PelRect label{main->x + types->barItem.x0 * k, main->y + types->barItem.y0 * k,
                              main->x + types->barItem.x1 * k, main->y + types->barItem.y1 * k};
     Shot last;
+    bool dialogOpen = false, grey = false, still = false;
+    int blueOnScreen = 0;
     ASSERT_TRUE(WaitFor([&] {
         Shot now = screen->shot();
-        bool done = !dialogWindow() && !LabelIsGrey(now, label) &&
-                    now.count(kDarkBlue, clientX, clientY, clientX + cx * k, clientY + cy * k) > 500 &&
-                    now.pels == last.pels;
+        dialogOpen = dialogWindow().has_value();
+        grey = LabelIsGrey(now, label);
+        blueOnScreen = now.count(kDarkBlue, clientX, clientY, clientX + cx * k, clientY + cy * k);
+        still = now.pels == last.pels;
         last = std::move(now);
-        return done;
-    }, 30000)) << "no picture";
+        return !dialogOpen && !grey && blueOnScreen > 500 && still;
+    }, 30000)) << "no picture: " << blueOnScreen << " dark blue pels on the screen, "
+               << x.windowShot(main->id).count(kDarkBlue, 0, layout.barHeight * k, cx * k, (layout.barHeight + cy) * k)
+               << " in the window itself; the dialog " << (dialogOpen ? "open" : "closed") << ", the menu "
+               << (grey ? "grey" : "enabled") << ", the screen " << (still ? "still" : "changing")
+               << "; the window maximised at " << Describe(*main) << ", now at "
+               << (mainWindow() ? Describe(*mainWindow()) : std::string("nowhere"));
     SaveShot(last, ShotName(setting, "picture"));
 
     // Every point where the view transform of a picture of the maximised

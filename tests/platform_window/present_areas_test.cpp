@@ -2,6 +2,7 @@
 // rectangles; what the screen then shows is what a present of the whole
 // window would show. The null display keeps the pels each present put
 // there, so after every present they are compared with the surface.
+#include <chrono>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -199,6 +200,27 @@ TEST_P(PresentAreas, ScatteredChangesGoAsSmallAreasAndAnExposeOrResizeAsTheWhole
     EXPECT_EQ(surface().width(), 280 * k);
     EXPECT_EQ(null().lastPresentedAreas(host().id), std::vector<PelRect>{surface().bounds()});
     Drain();
+}
+
+// A window that went to the screen in parts goes whole once more when its
+// changes pause, and then rests: what a compositor lost of the parts is
+// shown after all.
+TEST_P(PresentAreas, AWindowShownInPartsGoesWholeOnceItsChangesPause) {
+    changeElsewhere(PelRect{3, 4, 4, 5}, 0x00FF0000u);
+    vpm::PresentAll();
+    ASSERT_EQ(null().lastPresentedAreas(host().id).size(), 1u);
+    ASSERT_NE(null().lastPresentedAreas(host().id).front(), surface().bounds());
+
+    const auto due = vpm::PresentAll(vpm::Pacing::Paced);
+    ASSERT_NE(due, std::chrono::steady_clock::time_point::max()) << "no present again is due";
+    EXPECT_LE(due, std::chrono::steady_clock::now() + vpm::kRepairAfterQuiet);
+    std::this_thread::sleep_until(due);
+    vpm::PresentAll(vpm::Pacing::Paced);
+    EXPECT_EQ(null().lastPresentedAreas(host().id), std::vector<PelRect>{surface().bounds()});
+    int w = 0, h = 0;
+    EXPECT_TRUE(shown(&w, &h) == wholePresent());
+    EXPECT_EQ(vpm::PresentAll(vpm::Pacing::Paced), std::chrono::steady_clock::time_point::max())
+        << "a window already shown whole is presented again";
 }
 
 INSTANTIATE_TEST_SUITE_P(AtScale, PresentAreas, testing::Values(1, 2),

@@ -71,6 +71,9 @@ protected:
         changeElsewhere(r, kSecond);
     }
 
+    // Whether changes wait to be presented.
+    bool heldBack() { return vpm::FindWindow(frame)->host->damage.pending(); }
+
     HWND frame = 0;
     vpm::display::HostId host = 0;
     std::shared_ptr<Surface> surface;
@@ -164,7 +167,8 @@ TEST_F(PresentPacing, AChangeOnTheUserThreadIsPresentedAtOnceWithWhatWasHeldBack
         EXPECT_LT(due, Clock::time_point::max());
 
         c.mine();
-        EXPECT_EQ(vpm::PresentAll(vpm::Pacing::Paced), Clock::time_point::max());
+        vpm::PresentAll(vpm::Pacing::Paced);
+        EXPECT_FALSE(heldBack());
         EXPECT_EQ(null().presentCount(), before + 1);
         EXPECT_EQ(shown(c.x, c.y), c.there);
         EXPECT_EQ(shown(25, 25), kSecond);  // the run's change came along
@@ -193,8 +197,7 @@ TEST_F(PresentPacing, APeekPresentsWhatWasHeldBack) {
     QMSG q;
     EXPECT_FALSE(WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE));
     EXPECT_EQ(shown(30, 30), kSecond);
-    // Nothing waits any more.
-    EXPECT_EQ(vpm::PresentAll(vpm::Pacing::Paced), Clock::time_point::max());
+    EXPECT_FALSE(heldBack());
 }
 
 // A wait with a time limit ends by itself, and the main thread in it is not
