@@ -1,6 +1,8 @@
 // The system font: loaded once, from the face fontconfig finds (or the
-// built-in boxes), then only read. The load may start ahead on a thread of
-// its own (PreloadSystemFont); the first use waits for it.
+// built-in boxes), then only read; a rendering kept from an earlier start
+// stands in for both while nothing it came from changed. The load may
+// start ahead on a thread of its own (PreloadSystemFont); the first use
+// waits for it.
 #include "platform/graphics/text.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "platform/base/process_limits.h"
 #include "platform/base/resource_failure.h"
+#include "platform/graphics/font_cache.h"
 #include "platform/graphics/text_draw.h"
 #include "platform/graphics/text_font.h"
 #include "platform/graphics/text_font_lookup.h"
@@ -26,7 +29,7 @@ namespace {
 // The face the system font came from, for its larger renderings.
 struct SystemFace {
     bool found = false;
-    FontFile file;
+    FontOrigin origin;
 };
 SystemFace& systemFace() {
     static SystemFace* face = new SystemFace;
@@ -40,11 +43,17 @@ constexpr size_t kFontLoadBytes = 8u << 20;
 
 std::unique_ptr<Font> LoadSystemFont() {
     if (MemoryLimited() && !RoomFor(kFontLoadBytes)) ExitForMissingResource("the system font", "out of memory");
-    FontFile file;
+    const std::string cacheFolder = FontCacheFolder();
+    FontOrigin origin;
+    if (auto font = ReadCachedFont(cacheFolder, kSystemFontPixels, &origin)) {
+        systemFace() = SystemFace{true, std::move(origin)};
+        return font;
+    }
     std::string error = "fontconfig found no font";
-    if (FindSystemFontFile(&file)) {
-        if (auto font = LoadFaceFont(file.path, file.index, kSystemFontPixels, &error)) {
-            systemFace() = SystemFace{true, file};
+    if (FindSystemFontFile(&origin.face, &origin.witnesses)) {
+        if (auto font = LoadFaceFont(origin.face.path, origin.face.index, kSystemFontPixels, &error)) {
+            WriteCachedFont(cacheFolder, kSystemFontPixels, *font, origin);
+            systemFace() = SystemFace{true, std::move(origin)};
             return font;
         }
     }
@@ -194,9 +203,17 @@ const Font& FontAtScale(int scale) {
     std::unique_ptr<Font>& font = cache->fonts[scale];
     if (!font) {
         const SystemFace& face = systemFace();
-        std::string error;
-        if (face.found && base.fromFace)
-            font = LoadFaceFont(face.file.path, face.file.index, kSystemFontPixels * scale, &error);
+        const int pixels = kSystemFontPixels * scale;
+        if (face.found && base.fromFace) {
+            const std::string cacheFolder = FontCacheFolder();
+            FontOrigin kept;
+            font = ReadCachedFont(cacheFolder, pixels, &kept);
+            if (font && (kept.face.path != face.origin.face.path || kept.face.index != face.origin.face.index))
+                font.reset();
+            std::string error;
+            if (!font && (font = LoadFaceFont(face.origin.face.path, face.origin.face.index, pixels, &error)))
+                WriteCachedFont(cacheFolder, pixels, *font, face.origin);
+        }
         if (!font) font = EnlargedFont(base, scale);
     }
     return *font;

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace vpm::text {
@@ -51,13 +53,61 @@ Config LoadConfigAndFonts() {
     return Config(FcInitLoadConfigAndFonts());
 }
 
+// Where fontconfig's usual configuration looks for the user's own files
+// and fonts, which may not be there yet: a kept rendering goes stale when
+// one appears.
+void AddUserPlaces(std::vector<std::string>* witnesses) {
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const std::string homeDir = home != nullptr ? home : "";
+    const std::string configDir = config != nullptr && config[0] == '/' ? config : homeDir + "/.config";
+    const std::string dataDir = data != nullptr && data[0] == '/' ? data : homeDir + "/.local/share";
+    for (const std::string& p : {configDir + "/fontconfig", configDir + "/fontconfig/fonts.conf",
+                                 configDir + "/fontconfig/conf.d", dataDir + "/fonts"})
+        witnesses->push_back(p);
+    if (!homeDir.empty())
+        for (const std::string& p : {homeDir + "/.fonts.conf", homeDir + "/.fonts.conf.d", homeDir + "/.fonts"})
+            witnesses->push_back(p);
+}
+
+void AddConfigurationPlaces(FcConfig* config, std::vector<std::string>* witnesses) {
+    FcConfigFileInfoIter it;
+    FcConfigFileInfoIterInit(config, &it);
+    do {
+        FcChar8* name = nullptr;
+        FcChar8* description = nullptr;
+        FcBool enabled = FcFalse;
+        if (!FcConfigFileInfoIterGet(config, &it, &name, &description, &enabled)) continue;
+        if (name != nullptr) {
+            const std::string file = reinterpret_cast<const char*>(name);
+            witnesses->push_back(file);
+            witnesses->push_back(file.substr(0, file.rfind('/')));
+        }
+        FcStrFree(name);
+        FcStrFree(description);
+    } while (FcConfigFileInfoIterNext(config, &it));
+    if (FcStrList* dirs = FcConfigGetFontDirs(config)) {
+        while (FcChar8* dir = FcStrListNext(dirs)) witnesses->push_back(reinterpret_cast<const char*>(dir));
+        FcStrListDone(dirs);
+    }
+}
+
 }  // namespace
 
-bool FindSystemFontFile(FontFile* out) {
+bool FindSystemFontFile(FontFile* out, std::vector<std::string>* witnesses) {
     // A private configuration rather than fontconfig's global one: the
     // lookup happens once, and everything it allocated goes away afterwards.
     Config config = LoadConfigAndFonts();
-    return config && FindFontFileIn(config.get(), out);
+    if (!config || !FindFontFileIn(config.get(), out)) return false;
+    if (witnesses != nullptr) {
+        AddConfigurationPlaces(config.get(), witnesses);
+        AddUserPlaces(witnesses);
+        witnesses->push_back(out->path);
+        std::sort(witnesses->begin(), witnesses->end());
+        witnesses->erase(std::unique(witnesses->begin(), witnesses->end()), witnesses->end());
+    }
+    return true;
 }
 
 bool FindFontFileIn(FcConfig* config, FontFile* out) {
