@@ -171,7 +171,8 @@ std::string EntryPath(const std::string& folder, int pixelSize) {
 }
 
 std::optional<std::string> FileText(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe put in its place must not hold the start up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::optional<std::string> text;

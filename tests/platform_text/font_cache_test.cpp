@@ -2,6 +2,7 @@
 // nothing it came from changed, never once anything did, and used by the
 // program's own font in place of finding and rendering the face.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -111,6 +112,11 @@ TEST_F(FontCache, AnythingChangedOrDamagedMakesItStale) {
              f.write(reinterpret_cast<const char*>(&huge), sizeof huge);
          }},
         {"the entry is not one", [&] { WriteFile(entry(), "VRTFONT1 garbage"); }},
+        {"the entry is a pipe",
+         [&] {
+             fs::remove(entry());
+             ASSERT_EQ(::mkfifo(entry().c_str(), 0600), 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
