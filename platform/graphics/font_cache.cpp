@@ -300,7 +300,7 @@ void WriteCachedFont(const std::string& folder, int pixelSize, const Font& font,
     std::filesystem::create_directories(folder, error);
     if (error) return;
     std::string temporary = folder + "/.font-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return;
     const std::string& bytes = w.data();
     size_t done = 0;
