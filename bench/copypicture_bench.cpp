@@ -8,19 +8,15 @@
 // the memcpy runs between page-aligned buffers, its fastest case.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
-#include <vector>
+#include <string>
 
+#include "bench/support/beside_memcpy.h"
 #include "bench/support/bench_surfaces.h"
 #include "bench/support/program_sizes.h"
 #include "draw/frame.h"
-#include "platform/graphics/page_aligned.h"
 #include "platform/pm.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct CopyCase {
     LONG cxPicture, cyPicture, cxWindow, cyWindow;
@@ -53,26 +49,15 @@ void BM_CopyPicture(benchmark::State& state, CopyCase c) {
         }
 
         const size_t bytes = static_cast<size_t>(c.cxWindow) * static_cast<size_t>(c.cyWindow) * sizeof(uint32_t);
-        std::vector<uint8_t, vpm::PageAlignedAllocator<uint8_t>> src(bytes, 0x5A), dst(bytes);
-
-        double copySeconds = 0, memcpySeconds = 0;
+        BesideMemcpy timing(bytes);
         for (auto _ : state) {
             WriteOneWindowPel(surfaces.hpsWindow);
-            const auto t0 = Clock::now();
-            COPYPICTURE(surfaces.hpsWindow, surfaces.hpsMemory, c.cxWindow, c.cyWindow, c.cxPicture, c.cyPicture);
-            const auto t1 = Clock::now();
-            std::memcpy(dst.data(), src.data(), bytes);
-            benchmark::DoNotOptimize(dst.data());
-            benchmark::ClobberMemory();
-            const auto t2 = Clock::now();
-            copySeconds += std::chrono::duration<double>(t1 - t0).count();
-            memcpySeconds += std::chrono::duration<double>(t2 - t1).count();
-            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+            state.SetIterationTime(timing.time([&] {
+                COPYPICTURE(surfaces.hpsWindow, surfaces.hpsMemory, c.cxWindow, c.cyWindow, c.cxPicture,
+                            c.cyPicture);
+            }));
         }
-        const double n = static_cast<double>(state.iterations());
-        state.counters["copy_us"] = copySeconds / n * 1e6;
-        state.counters["memcpy_us"] = memcpySeconds / n * 1e6;
-        state.counters["copy_per_memcpy"] = memcpySeconds > 0 ? copySeconds / memcpySeconds : 0;
+        timing.report(state, "copy", static_cast<double>(state.iterations()));
         state.counters["row_page_distance"] = static_cast<double>(surfaces.rowPageDistance());
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
         state.SetLabel(std::to_string(c.cxPicture) + "x" + std::to_string(c.cyPicture) + " -> " +

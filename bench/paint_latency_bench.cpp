@@ -20,6 +20,7 @@
 
 #include "app/entry.h"
 #include "app/mainwnd.h"
+#include "bench/support/duffing_run.h"
 #include "dialogs/paramdlg.h"
 #include "draw/frame.h"
 #include "draw/drawblock.h"
@@ -94,20 +95,6 @@ Latency MeasureRepaint() {
     }
     out.shownSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     return out;
-}
-
-// A Duffing run with the dialog's values, started by the dialog's own
-// start of a run, as its OK starts it.
-bool StartDuffingRun() {
-    bool started = false;
-    const bool ran = vpm::RunOnMainThread([&] {
-        DrawBlock.aParam[0] = dDuffingA;
-        DrawBlock.aParam[1] = dDuffingB;
-        DrawBlock.aParam[2] = dDuffingC;
-        DrawBlock.aParam[3] = dDuffingF;
-        started = STARTRUN(DUFFINGTHREAD, NULLHANDLE) == TRUE;
-    });
-    return ran && started;
 }
 
 // One whole copy of the picture into the client at its size, on the main

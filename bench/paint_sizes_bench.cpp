@@ -13,77 +13,61 @@
 // costs beside the floor, the least any copy can reach here.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "bench/support/beside_memcpy.h"
 #include "bench/support/bench_surfaces.h"
 #include "bench/support/copy_floor.h"
 #include "bench/support/program_sizes.h"
 #include "draw/frame.h"
 #include "platform/graphics/blit_kernel.h"
 #include "platform/graphics/device.h"
-#include "platform/graphics/page_aligned.h"
 #include "platform/pm.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct WindowSize {
     LONG cx, cy;  // 0, 0: the program's default window; -1, -1: maximised
 };
 
-using Buffer = std::vector<uint8_t, vpm::PageAlignedAllocator<uint8_t>>;
-
 // The rows of the picture a copy into the window samples, read one load a
 // cache line (a word of every 16 pels, or of every sampled column when
 // they lie further apart), the next row fetched meanwhile; each read
-// followed by the memcpy as in the paint loop. Returns the reads' seconds;
-// *memcpySeconds gets the memcpys'.
-double ReadSampledRowsBesideMemcpy(const BenchSurfaces& surfaces, WindowSize size, LONG cxPicture, LONG cyPicture,
-                                   const Buffer& src, Buffer& dst, int rounds, double* memcpySeconds) {
+// followed by the memcpy as in the paint loop.
+void ReadSampledRows(const BenchSurfaces& surfaces, WindowSize size, LONG cxPicture, LONG cyPicture,
+                     BesideMemcpy& timing, int rounds) {
     vpm::DeviceContext::Target picture;
-    if (!vpm::LookupPsTarget(surfaces.hpsMemory, &picture)) return 0;
+    if (!vpm::LookupPsTarget(surfaces.hpsMemory, &picture)) return;
     vpm::Surface& s = *picture.surface;
     const std::vector<int> rows = vpm::NearestIndexTable(0, size.cy - 1, size.cy, cyPicture, 0);
     const std::vector<int> cols = vpm::NearestIndexTable(0, size.cx - 1, size.cx, cxPicture, 0);
     const bool sparse = cxPicture > 16 * size.cx;
-    double readSeconds = 0;
-    *memcpySeconds = 0;
     uint32_t sum = 0;
     std::lock_guard lock(s.mutex());
     const uint32_t* pels = s.readPels();
     for (int round = 0; round < rounds; ++round) {
-        const auto t0 = Clock::now();
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const uint32_t* row = pels + static_cast<size_t>(rows[r]) * s.pitch();
-            const uint32_t* next = pels + static_cast<size_t>(rows[std::min(r + 1, rows.size() - 1)]) * s.pitch();
-            if (sparse) {
-                for (const int c : cols) {
-                    __builtin_prefetch(next + c);
-                    sum += row[c];
-                }
-            } else {
-                for (LONG c = 0; c < cxPicture; c += 16) {
-                    __builtin_prefetch(next + c);
-                    sum += row[c];
+        timing.time([&] {
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const uint32_t* row = pels + static_cast<size_t>(rows[r]) * s.pitch();
+                const uint32_t* next = pels + static_cast<size_t>(rows[std::min(r + 1, rows.size() - 1)]) * s.pitch();
+                if (sparse) {
+                    for (const int c : cols) {
+                        __builtin_prefetch(next + c);
+                        sum += row[c];
+                    }
+                } else {
+                    for (LONG c = 0; c < cxPicture; c += 16) {
+                        __builtin_prefetch(next + c);
+                        sum += row[c];
+                    }
                 }
             }
-        }
-        benchmark::DoNotOptimize(sum);
-        const auto t1 = Clock::now();
-        std::memcpy(dst.data(), src.data(), dst.size());
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        readSeconds += std::chrono::duration<double>(t1 - t0).count();
-        *memcpySeconds += std::chrono::duration<double>(t2 - t1).count();
+            benchmark::DoNotOptimize(sum);
+        });
     }
-    return readSeconds;
 }
 
 void BM_Paint(benchmark::State& state, WindowSize size) {
@@ -111,34 +95,21 @@ void BM_Paint(benchmark::State& state, WindowSize size) {
         }
 
         const size_t bytes = static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy) * sizeof(uint32_t);
-        std::vector<uint8_t, vpm::PageAlignedAllocator<uint8_t>> src(bytes, 0x5A), dst(bytes);
-        const CopyFloor floor = FloorOfCopy(cxPicture, cyPicture, size.cx, size.cy);
-        double paintSeconds = 0, memcpySeconds = 0;
+        BesideMemcpy timing(bytes);
+        const double perMemcpy = FloorOfCopy(cxPicture, cyPicture, size.cx, size.cy).perMemcpy();
         for (auto _ : state) {
-            const auto t0 = Clock::now();
-            GpiErase(surfaces.hpsWindow);
-            COPYPICTURE(surfaces.hpsWindow, surfaces.hpsMemory, size.cx, size.cy, cxPicture, cyPicture);
-            const auto t1 = Clock::now();
-            std::memcpy(dst.data(), src.data(), bytes);
-            benchmark::DoNotOptimize(dst.data());
-            benchmark::ClobberMemory();
-            const auto t2 = Clock::now();
-            paintSeconds += std::chrono::duration<double>(t1 - t0).count();
-            memcpySeconds += std::chrono::duration<double>(t2 - t1).count();
-            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+            state.SetIterationTime(timing.time([&] {
+                GpiErase(surfaces.hpsWindow);
+                COPYPICTURE(surfaces.hpsWindow, surfaces.hpsMemory, size.cx, size.cy, cxPicture, cyPicture);
+            }));
         }
-        const double n = static_cast<double>(state.iterations());
-        const double perMemcpy = floor.perMemcpy();
-        state.counters["paint_us"] = paintSeconds / n * 1e6;
-        state.counters["memcpy_us"] = memcpySeconds / n * 1e6;
-        state.counters["paint_per_memcpy"] = memcpySeconds > 0 ? paintSeconds / memcpySeconds : 0;
+        timing.report(state, "paint", static_cast<double>(state.iterations()));
         state.counters["floor_per_memcpy"] = perMemcpy;
-        state.counters["paint_per_floor"] = memcpySeconds > 0 ? paintSeconds / (memcpySeconds * perMemcpy) : 0;
-        double readMemcpySeconds = 0;
-        const auto rounds = static_cast<int>(std::min<int64_t>(state.iterations(), 500));
-        const double readSeconds =
-            ReadSampledRowsBesideMemcpy(surfaces, size, cxPicture, cyPicture, src, dst, rounds, &readMemcpySeconds);
-        state.counters["read_per_floor"] = readMemcpySeconds > 0 ? readSeconds / (readMemcpySeconds * perMemcpy) : 0;
+        state.counters["paint_per_floor"] = timing.perMemcpy() / perMemcpy;
+        BesideMemcpy reading(bytes);
+        ReadSampledRows(surfaces, size, cxPicture, cyPicture, reading,
+                        static_cast<int>(std::min<int64_t>(state.iterations(), 500)));
+        state.counters["read_per_floor"] = reading.perMemcpy() / perMemcpy;
         state.SetLabel(std::to_string(cxPicture) + "x" + std::to_string(cyPicture) + " -> " +
                        std::to_string(size.cx) + "x" + std::to_string(size.cy));
     }

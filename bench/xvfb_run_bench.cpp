@@ -20,6 +20,7 @@
 
 #include "app/entry.h"
 #include "app/mainwnd.h"
+#include "bench/support/duffing_run.h"
 #include "bench/support/two_cores.h"
 #include "dialogs/paramdlg.h"
 #include "draw/drawblock.h"
@@ -35,20 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
-
-// A Duffing run with the dialog's values, started by the dialog's own
-// start of a run, as its OK starts it.
-bool StartDuffingRun() {
-    bool started = false;
-    const bool ran = vpm::RunOnMainThread([&] {
-        DrawBlock.aParam[0] = dDuffingA;
-        DrawBlock.aParam[1] = dDuffingB;
-        DrawBlock.aParam[2] = dDuffingC;
-        DrawBlock.aParam[3] = dDuffingF;
-        started = STARTRUN(DUFFINGTHREAD, NULLHANDLE) == TRUE;
-    });
-    return ran && started;
-}
 
 // Waits for the drawing thread to end, looking every 100 us (a poll that
 // costs the two cores nothing worth counting).
