@@ -231,22 +231,8 @@ size_t SteppedPrefix(const int* cols, size_t n, size_t step, int window, size_t 
     return c;
 }
 
-size_t BlockedPrefix(const int* cols, size_t n, int window) {
-    if (n < kBlock) return 0;
-    const int64_t last = *std::max_element(cols, cols + n);
-    size_t c = 0;
-    for (; c + kBlock <= n; c += kBlock) {
-        const int64_t first = cols[c];
-        if (first + window - 1 > last) break;
-        bool inside = true;
-        for (size_t j = 1; j < kBlock; ++j) {
-            const int64_t d = cols[c + j] - first;
-            inside = inside && d >= 0 && d < window;
-        }
-        if (!inside) break;
-    }
-    return c;
-}
+// Whole blocks are steps of a block each.
+size_t BlockedPrefix(const int* cols, size_t n, int window) { return SteppedPrefix(cols, n, kBlock, window, kBlock); }
 
 GatherPlan PlanGatherWay(GatherWay way, const int* cols, size_t n) {
     GatherPlan plan;
